@@ -1,0 +1,23 @@
+// Profile (ini) files, line-preserving: one read or write per call, the file opened and closed
+// each time. Section and key lookup ignore letter case; values are trimmed of spaces.
+// Paths are native (UTF-8) file paths; sections, keys and values are cp1251 bytes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+std::string IniReadString(const std::string& path, const std::string& section, const std::string& key,
+                          const std::string& def);
+int32_t IniReadInteger(const std::string& path, const std::string& section, const std::string& key, int32_t def);
+bool IniReadBool(const std::string& path, const std::string& section, const std::string& key, bool def);
+
+// Writes throw FileError naming the file when it cannot be written.
+void IniWriteString(const std::string& path, const std::string& section, const std::string& key,
+                    const std::string& value);
+void IniWriteInteger(const std::string& path, const std::string& section, const std::string& key, int32_t value);
+void IniWriteBool(const std::string& path, const std::string& section, const std::string& key, bool value);
+
+// Pure forms over file contents, for the functions above and for tests.
+std::string IniGet(const std::string& contents, const std::string& section, const std::string& key, bool& found);
+std::string IniSet(const std::string& contents, const std::string& section, const std::string& key,
+                   const std::string& value);
