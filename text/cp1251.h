@@ -1,5 +1,8 @@
 // Windows-1251 <-> UTF-16, used only where text crosses into the toolkit
-// (display, editing, clipboard). A character outside the code page becomes "?".
+// (display, editing, clipboard). A character outside the code page becomes "?"; a surrogate
+// pair is one character, so one "?"; so is a lone surrogate, a cut UTF-8 sequence or a stray byte.
+// Byte 0x98 has no character in Windows-1251; it maps to U+0098 and back (as ICU and the WHATWG
+// encoding standard do), so every byte value survives a trip through Unicode.
 #pragma once
 
 #include <string>
