@@ -4,6 +4,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Word numbers (from 1) of the viewer's columns; kept for the run, never saved.
@@ -20,8 +21,20 @@ struct ColumnMap {
     int ColRace = 21;
 };
 
+// Word numbers are one byte, so the header scan looks at words 1..255 and stops there:
+// headings further right are not seen (and could not be addressed anyway).
+inline constexpr int kMaxHeaderWords = 255;
+
 // Updates the map for every heading found (even when refused); true with >= 10 heading words.
+// A heading that occurs twice counts twice and keeps the later word number.
+// A blank header (spaces only) gives false and leaves the map untouched.
 bool RecognizeHeader(const std::string& header, ColumnMap& map);
+
+// The clipboard's text (already cp1251) as the line list: line 0 is the header line.
+std::vector<std::string> ClipboardLines(std::string_view cpText);
+
+// The state keywords in the order they are searched for.
+inline constexpr std::array<const char*, 4> kStateKeywords = {"IN_ORBIT", "IN_SPACE", "LAUNCHED", "UPGRADE"};
 
 // Outcome of one clipboard line after the header.
 struct LineOutcome {
@@ -30,10 +43,13 @@ struct LineOutcome {
     std::array<std::string, 8> cells;     // cells[1..7]; cells[0] unused (the add-row command numbers it)
 };
 
+// Numbers are read by the real-number rule; a word that is not wholly a number ("-", "12abc")
+// or is missing reads 0. Throws ArithmeticError when a mass does not fit a double.
 LineOutcome ConvertGroupLine(const std::string& line, const ColumnMap& map);
 
 // The polling delay field: its text read as a whole number (55 when it is none),
 // and the text it shows after the user leaves it (unchanged when nothing is to be done).
+// DelayValue is the delay the timer runs at, so it is kept within 55..3000 as well.
 inline constexpr int kDelayMin = 55;
 inline constexpr int kDelayMax = 3000;
 inline constexpr int kDelayBlank = 100;
