@@ -1,0 +1,412 @@
+# Shared harness of the end-to-end tests, sourced by each test script.
+#
+# Every test gets its own X display (Xvfb), the openbox window manager, and a fresh copy of
+# the program in an empty folder of its own (the program keeps its files beside its executable).
+# Input is real: xdotool sends keys and clicks through XTEST, xclip owns the clipboard from
+# another process, and the window is closed through the window manager (WM_DELETE_WINDOW).
+# Everything started here is stopped by PID when the script ends, also on failure.
+#
+# Environment: WM_BIN  the built program (required)
+#              E2E_OUT where failure screenshots and logs are left (default: working folder)
+#              E2E_KEEP=1 keeps the temporary folder for a look afterwards
+
+set -euo pipefail
+export LC_ALL=C.UTF-8 LANG=C.UTF-8
+
+E2E_NAME=$(basename "$0" .sh)
+: "${WM_BIN:?WM_BIN must name the built wMorvane}"
+[ -x "$WM_BIN" ] || { echo "FAIL: $WM_BIN is not an executable" >&2; exit 1; }
+E2E_OUT=${E2E_OUT:-$PWD}
+
+CAPTION='Morvane (буксировка) - Tavrena'
+CAPTION_RE='^Morvane \(буксировка\) - Tavrena$'
+COLUMN_FILES=('~0.col' '~1.col' '~2.col' '~3.col' '~4.col' '~5.col' '~6.col' '~7.col')
+
+E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/wm-e2e-$E2E_NAME.XXXXXX")
+APPDIR=$E2E_TMP/app      # the program's own folder
+RUNDIR=$E2E_TMP/cwd      # its working folder, which must stay empty
+EXPECT=$E2E_TMP/expect   # expected files, written by the tests
+mkdir -p "$APPDIR" "$RUNDIR" "$EXPECT" "$E2E_TMP/home" "$E2E_TMP/run"
+chmod 700 "$E2E_TMP/run"
+cp "$WM_BIN" "$APPDIR/wMorvane"
+
+# A private desktop session: nothing of the caller's settings or desktop leaks in.
+export HOME=$E2E_TMP/home XDG_RUNTIME_DIR=$E2E_TMP/run
+export XDG_CONFIG_HOME=$HOME/.config XDG_CACHE_HOME=$HOME/.cache XDG_DATA_HOME=$HOME/.local/share
+unset WAYLAND_DISPLAY XDG_CURRENT_DESKTOP XDG_SESSION_TYPE DESKTOP_SESSION SESSION_MANAGER \
+      QT_QPA_PLATFORMTHEME QT_STYLE_OVERRIDE QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS DBUS_SESSION_BUS_ADDRESS
+export QT_QPA_PLATFORM=xcb QT_ACCESSIBILITY=0 NO_AT_BRIDGE=1
+
+E2E_PIDS=()      # stopped in reverse order at exit
+APP_PID=""
+APP_RC=""
+WID=""
+XVFB_PID=""
+CLIP_PID=""
+CLIP_N=0
+
+note() { echo "-- $*"; }
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# wait_until SECONDS COMMAND...: polls COMMAND every 50 ms until it succeeds; false on timeout.
+wait_until() {
+    local deadline=$(($(date +%s%N) + $1 * 1000000000))
+    shift
+    until "$@" >/dev/null 2>&1; do
+        [ "$(date +%s%N)" -lt "$deadline" ] || return 1
+        sleep 0.05
+    done
+}
+
+e2e_cleanup() {
+    local rc=$?
+    set +e
+    if [ $rc -ne 0 ]; then
+        echo "== $E2E_NAME failed (exit $rc); folder $E2E_TMP" >&2
+        if [ -n "$XVFB_PID" ] && [ -n "${DISPLAY:-}" ]; then
+            import -window root "$E2E_OUT/$E2E_NAME-failure.png" >/dev/null 2>&1 &&
+                echo "   screen at failure: $E2E_OUT/$E2E_NAME-failure.png" >&2
+        fi
+        if [ -s "$E2E_TMP/app.log" ]; then
+            echo "-- program output:" >&2
+            sed 's/^/   /' "$E2E_TMP/app.log" >&2
+        fi
+        echo "-- files in the program folder:" >&2
+        ls -la "$APPDIR" >&2
+    fi
+    local i
+    for ((i = ${#E2E_PIDS[@]} - 1; i >= 0; i--)); do
+        kill "${E2E_PIDS[i]}" 2>/dev/null
+    done
+    for ((i = ${#E2E_PIDS[@]} - 1; i >= 0; i--)); do
+        local p=${E2E_PIDS[i]} n=0
+        while kill -0 "$p" 2>/dev/null && [ $n -lt 40 ]; do
+            sleep 0.05
+            n=$((n + 1))
+        done
+        kill -9 "$p" 2>/dev/null
+        wait "$p" 2>/dev/null
+    done
+    if [ "${E2E_KEEP:-0}" = 1 ]; then
+        echo "kept: $E2E_TMP" >&2
+    else
+        rm -rf "$E2E_TMP"
+    fi
+    exit $rc
+}
+trap e2e_cleanup EXIT
+trap 'exit 130' INT TERM
+
+track() { E2E_PIDS+=("$1"); }
+
+# ---------------------------------------------------------------- display and window manager
+
+start_display() {
+    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset 3>"$E2E_TMP/displayfd" \
+        >"$E2E_TMP/xvfb.log" 2>&1 &
+    XVFB_PID=$!
+    track "$XVFB_PID"
+    wait_until 20 grep -q '^[0-9][0-9]*$' "$E2E_TMP/displayfd" || {
+        cat "$E2E_TMP/xvfb.log" >&2
+        fail "Xvfb did not start"
+    }
+    export DISPLAY=":$(head -1 "$E2E_TMP/displayfd")"
+    openbox --sm-disable >"$E2E_TMP/openbox.log" 2>&1 &
+    track $!
+    wait_until 20 wm_running || fail "openbox did not start on $DISPLAY"
+}
+
+wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
+
+# ---------------------------------------------------------------- files
+
+# put_lines FILE LINE...: writes the lines as cp1251 with CR LF after each (the tests are UTF-8).
+put_lines() {
+    local file=$1
+    shift
+    if [ $# -eq 0 ]; then
+        : >"$file"
+    else
+        printf '%s\r\n' "$@" | iconv -f UTF-8 -t CP1251 >"$file"
+    fi
+}
+
+# put_table DIR ROWS...: writes the eight column files; each row is "c0|c1|...|c7", row 0 first.
+put_table() {
+    local dir=$1
+    shift
+    local c
+    for c in 0 1 2 3 4 5 6 7; do
+        local lines=() row
+        for row in "$@"; do
+            local cells
+            IFS='|' read -r -a cells <<<"$row|"
+            lines+=("${cells[c]:-}")
+        done
+        put_lines "$dir/${COLUMN_FILES[c]}" "${lines[@]}"
+    done
+}
+
+CAPTIONS='N|NameShip|Count|MassShip|MassDrive|TechDrive|Speed|Text'
+
+# expect_file NAME EXPECTED_FILE: byte comparison, with a readable diff on failure.
+expect_file() {
+    local name=$1 want=$2 got=$APPDIR/$1
+    [ -f "$got" ] || fail "$name was not written"
+    if ! cmp -s "$want" "$got"; then
+        echo "-- $name differs (expected, then written; shown as UTF-8, CR as ^M):" >&2
+        diff <(iconv -f CP1251 -t UTF-8 "$want" | cat -A) <(iconv -f CP1251 -t UTF-8 "$got" | cat -A) >&2 || true
+        fail "$name is not as expected"
+    fi
+}
+
+# expect_table ROWS...: compares all eight column files with the rows given like put_table's.
+expect_table() {
+    mkdir -p "$EXPECT/table"
+    put_table "$EXPECT/table" "$@"
+    local c bad=0
+    for c in 0 1 2 3 4 5 6 7; do
+        (expect_file "${COLUMN_FILES[c]}" "$EXPECT/table/${COLUMN_FILES[c]}") || bad=1
+    done
+    [ $bad -eq 0 ] || fail "the column files do not hold the expected table"
+}
+
+# ini_section FILE SECTION: the "key=value" lines of one section of a cp1251 ini file, as UTF-8.
+ini_section() {
+    iconv -f CP1251 -t UTF-8 "$1" | tr -d '\r' | awk -v s="[$2]" '
+        /^\[/ { on = ($0 == s); next }
+        on && /=/ { print }'
+}
+
+# expect_ini_section SECTION LINE...: the section holds exactly these lines, in this order.
+# A line "Key=*" stands for that key with any non-empty value.
+expect_ini_section() {
+    local section=$1
+    shift
+    local got=() line
+    while IFS= read -r line; do got+=("$line"); done < <(ini_section "$APPDIR/wMorvane.ini" "$section")
+    local ok=1 i
+    [ ${#got[@]} -eq $# ] || ok=0
+    local want=("$@")
+    for ((i = 0; ok && i < $#; i++)); do
+        if [[ ${want[i]} == *'=*' ]]; then
+            [[ ${got[i]} == "${want[i]%\*}"?* ]] || ok=0
+        else
+            [ "${got[i]}" = "${want[i]}" ] || ok=0
+        fi
+    done
+    if [ $ok -eq 0 ]; then
+        echo "-- [$section] expected:" >&2
+        printf '   %s\n' "${want[@]}" >&2
+        echo "-- [$section] written:" >&2
+        printf '   %s\n' "${got[@]}" >&2
+        fail "section [$section] of wMorvane.ini is not as expected"
+    fi
+}
+
+# ---------------------------------------------------------------- the program
+
+start_app() {
+    (cd "$RUNDIR" && exec "$APPDIR/wMorvane") >"$E2E_TMP/app.log" 2>&1 &
+    APP_PID=$!
+    track "$APP_PID"
+    WID=$(timeout 20 xdotool search --sync --onlyvisible --name "$CAPTION_RE" | head -1) || true
+    [ -n "$WID" ] || fail "no window captioned \"$CAPTION\" appeared"
+    local name
+    name=$(window_title "$WID")
+    [ "$name" = "$CAPTION" ] || fail "window caption is \"$name\", not \"$CAPTION\""
+    timeout 5 xdotool windowactivate --sync "$WID" >/dev/null 2>&1 || true
+    wait_until 10 window_is_active "$WID" || fail "the main window did not get the input focus"
+}
+
+# window_title WINDOW: the caption as the window manager shows it (UTF-8 name, else WM_NAME decoded).
+window_title() {
+    local out
+    out=$(xprop -id "$1" _NET_WM_NAME 2>/dev/null) || true
+    [[ $out == *' = "'* ]] || out=$(xprop -id "$1" WM_NAME 2>/dev/null) || true
+    out=${out#* = \"}
+    printf '%s' "${out%\"}"
+}
+
+window_is_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
+
+# The first timer tick moves the focus into the grid about half a second after the start.
+wait_first_tick() { sleep 1; }
+
+app_running() { kill -0 "$APP_PID" 2>/dev/null; }
+
+# close_app: closes the main window through the window manager and waits for the process to end.
+close_app() {
+    app_running || fail "the program is no longer running before it was closed"
+    wmctrl -i -c "$WID"
+    wait_until 20 app_not_running || fail "the program did not end after its window was closed"
+    APP_RC=0
+    wait "$APP_PID" || APP_RC=$?
+    [ "$APP_RC" -eq 0 ] || fail "the program ended with exit status $APP_RC"
+}
+app_not_running() { ! app_running; }
+
+# The client area's size, refreshed on every call.
+client_size() {
+    local g
+    g=$(xdotool getwindowgeometry --shell "$WID")
+    WIDTH=$(sed -n 's/^WIDTH=//p' <<<"$g")
+    HEIGHT=$(sed -n 's/^HEIGHT=//p' <<<"$g")
+}
+
+# click_client X Y [BUTTON]: a real click at a pixel of the main window's client area.
+click_client() {
+    xdotool mousemove --window "$WID" "$1" "$2" sleep 0.05 click "${3:-1}"
+}
+
+# click_panel X Y [BUTTON]: a click inside the bottom bar, which is the last 26 pixels of the client.
+click_panel() {
+    client_size
+    click_client "$1" $((HEIGHT - 26 + $2)) "${3:-1}"
+}
+
+click_calc() { click_panel $((48 + 11)) $((2 + 11)); }      # the calculation button
+click_about() { click_panel $((16 + 11)) $((2 + 11)); }     # the about button
+click_watch() { click_panel $((80 + 7)) $((5 + 8)); }       # the watch check box (its box)
+
+# A right click inside the grid: the middle of the client area lies in the table below its rows.
+grid_popup() {
+    client_size
+    click_client $((WIDTH / 3)) $((HEIGHT / 2)) 3
+}
+
+key() { xdotool key --clearmodifiers --delay 40 "$@"; }
+type_text() { xdotool type --clearmodifiers --delay 30 "$1"; }
+
+# ---------------------------------------------------------------- windows besides the main one
+
+# Visible top-level windows of the program, other than the main window (dialogs, popup menus).
+other_windows() {
+    local w
+    for w in $(xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null); do
+        [ "$w" != "$WID" ] && echo "$w"
+    done
+    return 0
+}
+has_other_window() { [ -n "$(other_windows)" ]; }
+no_other_window() { [ -z "$(other_windows)" ]; }
+
+# The program's visible dialog windows (message boxes, the about box, the save dialog).
+dialog_windows() {
+    local w
+    for w in $(other_windows); do
+        xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_DIALOG && echo "$w"
+    done
+    return 0
+}
+has_dialog() { [ -n "$(dialog_windows)" ]; }
+
+# wait_dialog [SECONDS]: waits for a dialog window of the program, gives it the focus, prints its id.
+wait_dialog() {
+    wait_until "${1:-10}" has_dialog || fail "no dialog window appeared"
+    local d
+    d=$(dialog_windows | tail -1)
+    wait_until 5 window_is_active "$d" || {
+        timeout 5 xdotool windowactivate --sync "$d" >/dev/null 2>&1 || true
+        wait_until 5 window_is_active "$d" || fail "the dialog did not get the focus"
+    }
+    echo "$d"
+}
+
+# wait_popup: waits for the grid's popup menu (a window of the program that is no dialog).
+wait_popup() {
+    wait_until 10 has_other_window || fail "the popup menu did not open"
+    sleep 0.2
+}
+
+wait_no_dialog() { wait_until "${1:-10}" no_other_window || fail "a dialog window stayed open"; }
+
+# dialog_text WINDOW: the message of a message box, taken from its selectable label through the
+# X primary selection (a triple click selects the label's text).
+dialog_text() {
+    local d=$1 g h w y
+    g=$(xdotool getwindowgeometry --shell "$d")
+    w=$(sed -n 's/^WIDTH=//p' <<<"$g")
+    h=$(sed -n 's/^HEIGHT=//p' <<<"$g")
+    for ((y = 12; y < h / 2; y += 6)); do
+        xdotool mousemove --window "$d" $((w / 2)) "$y" click --repeat 3 --delay 80 1
+        sleep 0.15
+        local t
+        t=$(xclip -o -selection primary 2>/dev/null) || true
+        if [ -n "$t" ]; then
+            printf '%s' "$t"
+            return 0
+        fi
+    done
+    return 0
+}
+
+# ---------------------------------------------------------------- the clipboard
+
+# offer_clipboard TEXT [TARGET]: another process takes the clipboard and offers TEXT (UTF-8),
+# as a desktop program would; it ends by itself when another owner takes over or the clipboard
+# is emptied. CLIP_PID names it.
+offer_clipboard() {
+    local text=$1 target=${2:-UTF8_STRING}
+    CLIP_N=$((CLIP_N + 1))
+    local log=$E2E_TMP/xclip.$CLIP_N.log
+    printf '%s' "$text" | xclip -quiet -selection clipboard -t "$target" -i >/dev/null 2>"$log" &
+    CLIP_PID=$!
+    track "$CLIP_PID"
+    wait_until 10 grep -q 'Waiting for selection requests' "$log" || fail "xclip did not take the clipboard"
+}
+
+clip_running() { kill -0 "$CLIP_PID" 2>/dev/null; }
+clip_gone() { ! clip_running; }
+
+# wait_clipboard_taken [SECONDS]: the program has read and emptied the clipboard (its owner lost it).
+wait_clipboard_taken() {
+    wait_until "${1:-5}" clip_gone || fail "the clipboard was not emptied within ${1:-5} s (its owner still holds it)"
+    wait "$CLIP_PID" 2>/dev/null || true
+}
+
+# The clipboard offers nothing: reading it fails or gives no text.
+clipboard_empty() {
+    local t
+    t=$(xclip -o -selection clipboard 2>/dev/null) || return 0
+    [ -z "$t" ]
+}
+expect_clipboard_empty() { clipboard_empty || fail "the clipboard still offers text"; }
+
+# The viewer's header line.
+VIEWER_HEADER='GRP # NAME WEIGHT DRV Q CSPEED FLEET STATE RACE'
+
+# crlf LINE...: the lines joined with CR LF, as the viewer puts them on the clipboard.
+crlf() { printf '%s\r\n' "$@"; }
+
+# filled_row N: an empty data row numbered N as the close leaves it (blank cells filled).
+filled_row() { printf '%s|-|0|0|0|0|0|-' "$1"; }
+
+# expect_files_exactly NAME...: the program folder holds these files and nothing else.
+expect_files_exactly() {
+    local want got
+    want=$(printf '%s\n' "$@" | LC_ALL=C sort)
+    got=$(cd "$APPDIR" && find . -mindepth 1 -printf '%P\n' | LC_ALL=C sort)
+    [ "$got" = "$want" ] || {
+        diff <(echo "$want") <(echo "$got") >&2 || true
+        fail "the program folder holds other files than expected"
+    }
+}
+
+# The settings file's sections, in order.
+ini_sections() { iconv -f CP1251 -t UTF-8 "$APPDIR/wMorvane.ini" | tr -d '\r' | sed -n 's/^\[\(.*\)\]$/\1/p'; }
+
+# expect_common_section: the keys written at close, in their order.
+expect_common_section() {
+    expect_ini_section COMMON 'Vornex=for Tavrena' 'NamePrg=wMorvane' 'Version=1.3  (03.11.2002)' \
+        'AnyInfo=Use with Vexar via Clipboard' '(c)=*' 'http=*' 'DateClosePrg=*'
+    ini_section "$APPDIR/wMorvane.ini" COMMON | grep -q '^http=http' &&
+        fail "the web address is stored with its scheme"
+    return 0
+}
+
+# ini_value SECTION KEY
+ini_value() { ini_section "$APPDIR/wMorvane.ini" "$1" | sed -n "s/^$2=//p" | head -1; }
