@@ -8,14 +8,21 @@
 namespace clip {
 
 // Whether text is offered, without fetching it. Cheap: while nothing has changed on the
-// clipboard since the last test, no round trip to the display server is made.
+// clipboard since the last test, no round trip to the display server is made. The answer is
+// kept until the clipboard reports a change (QClipboard::dataChanged; on X11 every new
+// selection owner, the same program copying again included).
 bool HasText();
+
+// The same test, asked of the clipboard now whatever was kept (used after a paste).
+bool HasTextFresh();
 
 // The offered text, or nothing when the clipboard gives no text data although it announced text.
 std::optional<QString> Text();
 
-// Empties the clipboard (every format) and makes sure it really is empty afterwards.
-// Throws AppError when the clipboard cannot be emptied.
+// Empties the clipboard (every format) and makes sure it really is empty afterwards: an
+// emptying that the display server refused is retried, after processing pending events and,
+// if need be, after taking the clipboard over first. Throws AppError when it still holds text.
+// May process pending events.
 void Clear();
 
 // The error sound of the error icon.
