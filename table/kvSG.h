@@ -11,9 +11,14 @@
 // Column numbers 0..255.
 using ColumnSet = std::bitset<256>;
 
+// The column numbers 0..255 named in a list such as "2 3 4 5 6" (words split by ListDelims).
+// Words that are not integers or lie outside 0..255 are skipped; only the first 255 words count.
 ColumnSet ParseColumnSet(const std::string& list);
 
 // Told of changes so a view can follow. Row numbers are grid rows (0 = caption row).
+// Rows are inserted and removed only at the end. The grid already holds the new row count when
+// After... is called. CellChanged comes only when a cell's text really changed; a removed row
+// gets none. A current cell moved by a size change is told after the size notifications.
 class GridListener {
 public:
     virtual ~GridListener() = default;
@@ -38,14 +43,18 @@ public:
 
     int ColCount() const { return static_cast<int>(cols_.size()); }
     int RowCount() const { return rows_; }
-    void SetColCount(int n);  // n >= 1
-    void SetRowCount(int n);  // n >= 1; removed rows leave nothing behind, new rows are empty
+    void SetColCount(int n);  // n >= 1 (smaller is taken as 1); new columns get DefaultColWidth
+    // n >= 1 (smaller is taken as 1); removed rows leave nothing behind, new rows are empty.
+    // Growing costs nothing per row until a cell of the new rows is written.
+    void SetRowCount(int n);
 
     // Out of range: reads as the empty text, writes are ignored.
     const std::string& Cell(int col, int row) const;
     void SetCell(int col, int row, std::string text);
 
-    // Current cell (a data cell: col >= 1, row >= 1 when the table has one).
+    // Current cell (a data cell: col >= 1, row >= 1 when the table has one; 0 where it has none).
+    // Removing rows moves it up to the new last row. A request for a cell that is not a data cell
+    // is ignored.
     int Col() const { return col_; }
     int Row() const { return row_; }
     void SetRow(int row);
@@ -62,7 +71,9 @@ public:
     std::string ColsForSort;
     int HighlightCol = -1;
 
-    // How the caption cell (col, 0) is drawn; trims ColsForSort like the drawing does.
+    // How cell (col, row) is drawn: red with yellow text for HighlightCol, red with white text for a
+    // column named in ColsForSort (both: white on red); only row 0 is ever special.
+    // Trims ColsForSort in place at every call, as the drawing does.
     CaptionColors DrawCaption(int col, int row);
 
     // Typed readers: the caption row, rows <= 0 and negative columns read as empty / 0.
@@ -74,7 +85,11 @@ public:
     GridListener* Listener() const { return listener_; }
 
 private:
-    std::vector<std::vector<std::string>> cols_;  // cols_[col][row]
+    bool FixCurrent();  // keeps the current cell a data cell after a size change; true if it moved
+
+    // cols_[col][row]. A column may be shorter than rows_: the missing tail reads as empty, so
+    // adding rows costs nothing until a cell is written, and writing grows the column geometrically.
+    std::vector<std::vector<std::string>> cols_;
     std::vector<int> widths_;
     int rows_ = 2;
     int col_ = 1;
