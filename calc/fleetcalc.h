@@ -20,12 +20,17 @@ struct FleetTotals {
     double F = 0;   // fleet speed
 };
 
-// Steps 2 to 8 of the calculation on the grid (step 1's table part included): fills blank cells,
-// drops an old summary row, writes every row speed, computes the fleet speed and appends the
-// summary row. Throws ArithmeticError at the failing step, leaving the grid as far as it got
-// (the row being computed is the current row, no summary row).
+// The table part of the calculation: fills blank cells, drops an old summary row, makes each data
+// row current in turn and writes its speed, computes the fleet speed and appends the summary row,
+// then fills blank cells again. The window shows "0.000" before and F after.
+// Arithmetic runs in 80-bit extended precision and is rounded to double once per row speed, per
+// row for D and M, per ship for P, for T - 1, for ln x and for F.
+// Throws ArithmeticError ("Деление на ноль", "Недопустимая операция", "Переполнение") at the
+// failing step, leaving the grid as far as it got: speeds written so far stay, the row being
+// computed is the current row, no summary row. A total count outside 32 bits is an overflow.
 // metaText is the metatechnology field's text; metaOn the check box.
 FleetTotals CalculateFleet(kvGrid& grid, const std::string& metaText, bool metaOn);
 
-// P after adding d*t once per ship, each sum in extended precision rounded to a double.
+// P after adding d*t once per ship (nothing for count <= 0): the product in extended precision,
+// each sum rounded to a double. May return infinity; the caller treats that as an overflow.
 double AddPerShip(double P, double d, double t, int32_t count);
