@@ -1,5 +1,7 @@
 // Profile (ini) files, line-preserving: one read or write per call, the file opened and closed
-// each time. Section and key lookup ignore letter case; values are trimmed of spaces.
+// each time. Section and key lookup ignore letter case (Latin, and cp1251 А..Я and Ё; other bytes
+// compare exactly); the first of duplicate sections or keys wins. Values are trimmed of spaces;
+// a written value loses its CR, LF and NUL bytes, so it can never add a line.
 // Paths are native (UTF-8) file paths; sections, keys and values are cp1251 bytes.
 #pragma once
 

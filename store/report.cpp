@@ -1,0 +1,74 @@
+#include "store/report.h"
+
+#include "text/cp1251.h"
+#include "text/product.h"
+#include "text/strutil.h"
+
+namespace {
+
+constexpr char kEol[] = "\r\n";
+
+// The Russian lines, held as cp1251 bytes.
+const std::string& Title() {
+    static const std::string s = Utf8ToCp1251("               Таблица расчета скорости флота при буксировке");
+    return s;
+}
+const std::string& Subtitle() {
+    static const std::string s = Utf8ToCp1251("                       (применительно к Таврене)");
+    return s;
+}
+const std::string& MetaPrefix() {
+    static const std::string s = Utf8ToCp1251("Метатехнология (буксировка) = ");
+    return s;
+}
+
+constexpr char kHeader[] = "  N |    NameShip      |Count|  MassShip | MassDrive |Drive|   Speed  | Text";
+
+void Put(std::string& out, const std::string& line) {
+    out.append(line);
+    out.append(kEol);
+}
+
+}  // namespace
+
+std::string ReportRowLine(const kvGrid& grid, int row) {
+    std::string name = grid.CellText(1, row);
+    AlignText(name, 18, 1);
+    std::string line;
+    line += PaddedCopy(grid.CellText(0, row), ' ', 4, false) + "|";
+    line += name + "|";
+    line += PaddedCopy(grid.CellText(2, row), ' ', 5, false) + "|";
+    line += PaddedCopy(grid.CellText(3, row), ' ', 11, false) + "|";
+    line += PaddedCopy(grid.CellText(4, row), ' ', 11, false) + "|";
+    line += PaddedCopy(grid.CellText(5, row), ' ', 5, false) + "|";
+    line += PaddedCopy(grid.CellText(6, row), ' ', 10, false) + "|";
+    line += grid.CellText(7, row);
+    return line;
+}
+
+std::string BuildReport(kvGrid& grid, const ReportInfo& info) {
+    const std::string doubleRule(77, '=');
+    std::string out;
+    Put(out, "Vornex.   Date = " + info.dateTime);
+    Put(out, "");
+    Put(out, Title());
+    Put(out, Subtitle());
+    Put(out, "");
+    if (info.metaOn) Put(out, MetaPrefix() + info.meta);
+    Put(out, "");
+    Put(out, doubleRule);
+    Put(out, kHeader);
+    Put(out, doubleRule);
+    const int last = grid.RowCount() - 1;
+    for (int row = 1; row <= last; ++row) {
+        grid.SetRow(row);
+        if (row == last) Put(out, std::string(77, '-'));
+        Put(out, ReportRowLine(grid, row));
+    }
+    Put(out, doubleRule);
+    Put(out, product::kVersion);
+    Put(out, product::kCopyright);
+    Put(out, product::kWebAddress);
+    Put(out, "");
+    return out;
+}

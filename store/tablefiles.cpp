@@ -1,0 +1,94 @@
+#include "store/tablefiles.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "store/files.h"
+#include "store/inifile.h"
+#include "table/fleet.h"
+#include "text/product.h"
+#include "text/strutil.h"
+
+namespace {
+
+constexpr char kResult[] = "RESULT";
+constexpr char kCommon[] = "COMMON";
+
+std::string SettingsPath(const std::string& dir) { return dir + kSettingsFile; }
+
+}  // namespace
+
+std::string ColumnFileName(int col) { return "~" + std::to_string(col) + ".col"; }
+
+std::string CloseDateTimeText(const std::string& date, const std::string& time, bool midnight) {
+    return midnight ? date : date + " " + time;
+}
+
+std::string FormatColumnFile(const kvGrid& grid, int col) {
+    std::string out;
+    for (int row = 0; row < grid.RowCount(); ++row) {
+        const std::string& cell = grid.Cell(col, row);
+        const size_t start = out.size();
+        out.append(cell);
+        for (size_t i = start; i < out.size(); ++i)
+            if (out[i] == '\r' || out[i] == '\n' || out[i] == '\0') out[i] = ' ';
+        out.append("\r\n");
+    }
+    return out;
+}
+
+void LoadColumnFile(const std::string& path, kvGrid& grid, int col) {
+    const std::string text = ReadWholeFile(path);  // read first: a failure leaves the column alone
+    std::vector<std::string> lines = SplitLines(text);
+    const int rows = grid.RowCount();
+    for (int row = 0; row < rows; ++row) {
+        const size_t k = static_cast<size_t>(row);
+        if (k >= lines.size())
+            grid.SetCell(col, row, std::string());
+        else if (lines[k].empty())
+            grid.SetCell(col, row, " ");  // keeps the rows aligned
+        else
+            grid.SetCell(col, row, std::move(lines[k]));
+    }
+}
+
+void LoadSettingsAndColumns(const std::string& dir, kvGrid& grid, FormFields& fields) {
+    const std::string ini = SettingsPath(dir);
+    const int32_t rows = IniReadInteger(ini, kResult, "RowCount", 2);
+    grid.SetRowCount(std::clamp<int32_t>(rows, kMinRowCount, kMaxRowCount));
+    fields.speed = IniReadString(ini, kResult, "SpeedFleet", "0.00");
+    fields.meta = IniReadString(ini, kResult, "MetaTow", "1");
+    fields.metaOn = IniReadBool(ini, kResult, "YesMetaTow", false);
+    for (int col = 0; col < kColumnFiles; ++col) {
+        const std::string path = dir + ColumnFileName(col);
+        if (FileExists(path)) LoadColumnFile(path, grid, col);
+    }
+}
+
+void SaveColumnFiles(const std::string& dir, const kvGrid& grid) {
+    for (int col = 0; col < kColumnFiles; ++col) WriteFileAtomic(dir + ColumnFileName(col), FormatColumnFile(grid, col));
+}
+
+void SaveAfterCalculation(const std::string& dir, const kvGrid& grid, const FormFields& fields) {
+    const std::string ini = SettingsPath(dir);
+    SaveColumnFiles(dir, grid);
+    IniWriteInteger(ini, kResult, "RowCount", grid.RowCount());
+    IniWriteString(ini, kResult, "SpeedFleet", fields.speed);
+    IniWriteString(ini, kResult, "MetaTow", fields.meta);
+    IniWriteBool(ini, kResult, "YesMetaTow", fields.metaOn);
+}
+
+void SaveAtClose(const std::string& dir, kvGrid& grid, const FormFields& fields, const std::string& dateTime) {
+    const std::string ini = SettingsPath(dir);
+    FillBlankCells(grid);
+    SaveColumnFiles(dir, grid);
+    IniWriteInteger(ini, kResult, "RowCount", grid.RowCount());
+    IniWriteString(ini, kResult, "SpeedFleet", fields.speed);
+    IniWriteString(ini, kCommon, "Vornex", "for Tavrena");
+    IniWriteString(ini, kCommon, "NamePrg", "wMorvane");
+    IniWriteString(ini, kCommon, "Version", product::kVersion);
+    IniWriteString(ini, kCommon, "AnyInfo", "Use with Vexar via Clipboard");
+    IniWriteString(ini, kCommon, "(c)", product::kCopyright);
+    IniWriteString(ini, kCommon, "http", product::kWebAddress);
+    IniWriteString(ini, kCommon, "DateClosePrg", dateTime);
+}

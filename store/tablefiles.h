@@ -8,8 +8,10 @@
 
 inline constexpr char kSettingsFile[] = "wMorvane.ini";
 inline constexpr int kColumnFiles = 8;
-// A damaged RowCount must not freeze the start: rows beyond this are not created.
-inline constexpr int kMaxRowCount = 1000000;
+// A damaged RowCount must not freeze the start: rows beyond this are not created,
+// and a count below 2 (the caption row and one data row) reads as 2.
+inline constexpr int kMaxRowCount = 100000;
+inline constexpr int kMinRowCount = 2;
 
 std::string ColumnFileName(int col);  // "~0.col" .. "~7.col"
 
@@ -28,5 +30,12 @@ void SaveAfterCalculation(const std::string& dir, const kvGrid& grid, const Form
 // Fills blank cells first. dateTime is the close's date and time as the system formats it.
 void SaveAtClose(const std::string& dir, kvGrid& grid, const FormFields& fields, const std::string& dateTime);
 
-// Column file contents: every line, the last too, ends with CR LF.
+// Column file contents: every line, the last too, ends with CR LF. A CR, LF or NUL inside a
+// cell becomes a space, so that the file keeps one line per row.
 std::string FormatColumnFile(const kvGrid& grid, int col);
+// Empties column col and fills it from the file's lines; an empty line gives " ".
+// Throws FileError naming the path when the file cannot be read (the column is then untouched).
+void LoadColumnFile(const std::string& path, kvGrid& grid, int col);
+
+// DateClosePrg: the date, then one space and the time unless the time is exactly 00:00:00.
+std::string CloseDateTimeText(const std::string& date, const std::string& time, bool midnight);

@@ -1,0 +1,129 @@
+#include "store/files.h"
+
+#include <csignal>
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "store/tests/tempdir.h"
+#include "text/errors.h"
+
+using namespace std::string_literals;
+
+namespace {
+
+// The message must name the file by its full path.
+template <class F>
+void ExpectFileErrorNaming(F&& action, const std::string& path) {
+    try {
+        action();
+        ADD_FAILURE() << "no FileError for " << path;
+    } catch (const FileError& e) {
+        EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+    }
+}
+
+TEST(ReadWholeFile, GivesEveryByte) {
+    TempFolder tmp;
+    const std::string bytes = "a\r\nb\rc\n\0d\xFF"s;
+    tmp.Put("f.txt", bytes);
+    EXPECT_EQ(ReadWholeFile(tmp.Path("f.txt")), bytes);
+    EXPECT_TRUE(FileExists(tmp.Path("f.txt")));
+    EXPECT_FALSE(FileExists(tmp.Path("none.txt")));
+}
+
+TEST(ReadWholeFile, FailureNamesTheFile) {
+    TempFolder tmp;
+    std::filesystem::create_directory(tmp.Path("adir"));
+    for (const std::string name : {"none.txt", "adir"}) {
+        SCOPED_TRACE(name);
+        ExpectFileErrorNaming([&] { ReadWholeFile(tmp.Path(name)); }, tmp.Path(name));
+    }
+}
+
+TEST(WriteFileAtomic, CreatesAndReplacesLeavingNoTemporaryFile) {
+    TempFolder tmp;
+    const std::string path = tmp.Path("f.col");
+    WriteFileAtomic(path, "a longer first text\r\n");
+    EXPECT_EQ(tmp.Get("f.col"), "a longer first text\r\n");
+    WriteFileAtomic(path, "short\0x"s);
+    EXPECT_EQ(tmp.Get("f.col"), "short\0x"s);
+    WriteFileAtomic(path, "");
+    EXPECT_EQ(tmp.Get("f.col"), "");
+    EXPECT_EQ(tmp.Names(), std::set<std::string>{"f.col"});
+}
+
+TEST(WriteFileAtomic, FailedReplaceKeepsTheTargetAndCleansUp) {
+    TempFolder tmp;
+    std::filesystem::create_directory(tmp.Path("target"));
+    tmp.Put("target/inside", "kept");
+    ExpectFileErrorNaming([&] { WriteFileAtomic(tmp.Path("target"), "new"); }, tmp.Path("target"));
+    EXPECT_EQ(tmp.Get("target/inside"), "kept");
+    EXPECT_EQ(tmp.Names(), std::set<std::string>{"target"});
+}
+
+TEST(WriteFileAtomic, MissingFolderNamesTheFile) {
+    TempFolder tmp;
+    const std::string path = tmp.Path("missing/f.col");
+    ExpectFileErrorNaming([&] { WriteFileAtomic(path, "x"); }, path);
+    EXPECT_FALSE(std::filesystem::exists(tmp.Path("missing")));
+}
+
+// A write that runs out of room part way (here: a file size limit) must leave the old file whole.
+TEST(WriteFileAtomic, WriteCutShortKeepsTheOldFile) {
+    TempFolder tmp;
+    tmp.Put("f.col", "old\r\n");
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit oldLimit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &oldLimit), 0);
+    rlimit small = oldLimit;
+    small.rlim_cur = 16;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    bool threw = false;
+    try {
+        WriteFileAtomic(tmp.Path("f.col"), std::string(4096, 'n'));
+    } catch (const FileError& e) {
+        threw = true;
+        EXPECT_NE(std::string(e.what()).find(tmp.Path("f.col")), std::string::npos) << e.what();
+    }
+    ::setrlimit(RLIMIT_FSIZE, &oldLimit);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_TRUE(threw);
+    EXPECT_EQ(tmp.Get("f.col"), "old\r\n");
+    EXPECT_EQ(tmp.Names(), std::set<std::string>{"f.col"});
+}
+
+TEST(WriteFileAtomic, KeepsTheModeOfTheReplacedFile) {
+    TempFolder tmp;
+    tmp.Put("f.ini", "old");
+    ASSERT_EQ(::chmod(tmp.Path("f.ini").c_str(), 0640), 0);
+    WriteFileAtomic(tmp.Path("f.ini"), "new");
+    struct stat st {};
+    ASSERT_EQ(::stat(tmp.Path("f.ini").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+TEST(WriteFileAtomic, ReplacesTheFileBehindALink) {
+    TempFolder tmp;
+    tmp.Put("real.ini", "old");
+    std::filesystem::create_symlink(tmp.Path("real.ini"), tmp.Path("link.ini"));
+    WriteFileAtomic(tmp.Path("link.ini"), "new");
+    EXPECT_TRUE(std::filesystem::is_symlink(tmp.Path("link.ini")));
+    EXPECT_EQ(tmp.Get("real.ini"), "new");
+    EXPECT_EQ(tmp.Names(), (std::set<std::string>{"link.ini", "real.ini"}));
+}
+
+TEST(WriteFileAtomic, RefusesAReadOnlyFile) {
+    if (::geteuid() == 0) GTEST_SKIP() << "the superuser may write any file";
+    TempFolder tmp;
+    tmp.Put("f.txt", "old");
+    ASSERT_EQ(::chmod(tmp.Path("f.txt").c_str(), 0444), 0);
+    ExpectFileErrorNaming([&] { WriteFileAtomic(tmp.Path("f.txt"), "new"); }, tmp.Path("f.txt"));
+    EXPECT_EQ(tmp.Get("f.txt"), "old");
+}
+
+}  // namespace

@@ -1,0 +1,258 @@
+#include "store/tablefiles.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "store/files.h"
+#include "store/tests/tempdir.h"
+#include "table/fleet.h"
+#include "text/errors.h"
+
+using namespace std::string_literals;
+
+namespace {
+
+const std::vector<std::string> kCaptions = {"N", "NameShip", "Count", "MassShip", "MassDrive", "TechDrive", "Speed",
+                                            "Text"};
+
+std::vector<std::string> Column(const kvGrid& grid, int col) {
+    std::vector<std::string> cells;
+    for (int row = 0; row < grid.RowCount(); ++row) cells.push_back(grid.Cell(col, row));
+    return cells;
+}
+
+void SetRow(kvGrid& grid, int row, const std::vector<std::string>& cells) {
+    for (int col = 0; col < static_cast<int>(cells.size()); ++col) grid.SetCell(col, row, cells[col]);
+}
+
+class TableFilesTest : public ::testing::Test {
+protected:
+    TableFilesTest() { SetupFleetTable(grid); }
+
+    void Load() { LoadSettingsAndColumns(tmp.Dir(), grid, fields); }
+
+    // A table after a calculation: two groups and the summary row.
+    void FillCalculated() {
+        grid.SetRowCount(4);
+        SetRow(grid, 1, {"1", "Bee", "10", "12.500", "3.000", "2.10", "8.400", "scouts"});
+        SetRow(grid, 2, {"2", "Hauler", "2", "80.000", "", "1.00", "2.000", ""});
+        SetRow(grid, 3, {"RES", "-", "12", "285.000", "30.000", "-", "2.000", "-"});
+    }
+
+    TempFolder tmp;
+    kvGrid grid;
+    FormFields fields;
+};
+
+TEST_F(TableFilesTest, EmptyFolderGivesTheDefaults) {
+    Load();
+    EXPECT_EQ(grid.RowCount(), 2);
+    for (int col = 0; col < kFleetColumns; ++col) EXPECT_EQ(grid.Cell(col, 0), kCaptions[col]) << col;
+    EXPECT_EQ(grid.Cell(0, 1), "1");
+    EXPECT_EQ(fields.speed, "0.00");
+    EXPECT_EQ(fields.meta, "1");
+    EXPECT_FALSE(fields.metaOn);
+    EXPECT_TRUE(tmp.Names().empty());
+}
+
+TEST_F(TableFilesTest, RowCountWithoutColumnFiles) {
+    tmp.Put("wMorvane.ini", "[RESULT]\r\nRowCount=5\r\nSpeedFleet=12.500\r\nMetaTow= 2.5 \r\nYesMetaTow=2\r\n");
+    Load();
+    ASSERT_EQ(grid.RowCount(), 5);
+    EXPECT_EQ(Column(grid, 0), (std::vector<std::string>{"N", "1", "", "", ""}));
+    EXPECT_EQ(Column(grid, 1), (std::vector<std::string>{"NameShip", "", "", "", ""}));
+    EXPECT_EQ(fields.speed, "12.500");
+    EXPECT_EQ(fields.meta, "2.5");
+    EXPECT_TRUE(fields.metaOn);
+}
+
+TEST_F(TableFilesTest, RowCountIsBounded) {
+    const std::vector<std::pair<std::string, int>> cases = {
+        {"7", 7}, {"2", 2}, {"1", 2}, {"0", 2}, {"-5", 2}, {"abc", 2}, {"2000000000", kMaxRowCount}};
+    for (const auto& [stored, rows] : cases) {
+        kvGrid g;
+        SetupFleetTable(g);
+        FormFields f;
+        tmp.Put("wMorvane.ini", "[RESULT]\r\nRowCount=" + stored + "\r\n");
+        LoadSettingsAndColumns(tmp.Dir(), g, f);
+        EXPECT_EQ(g.RowCount(), rows) << stored;
+        EXPECT_EQ(g.Cell(0, 1), "1") << stored;
+    }
+}
+
+TEST_F(TableFilesTest, ColumnFileFillsOnlyTheStoredRows) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> cells;  // column 1, rows 0..4
+    };
+    const std::vector<Case> cases = {
+        {"CR LF", "Ship\r\nA\r\nB\r\nC\r\nD\r\n", {"Ship", "A", "B", "C", "D"}},
+        {"LF only", "Ship\nA\nB\nC\nD\n", {"Ship", "A", "B", "C", "D"}},
+        {"CR only", "Ship\rA\rB\rC\rD\r", {"Ship", "A", "B", "C", "D"}},
+        {"no final break", "Ship\r\nA\r\nB\r\nC\r\nD", {"Ship", "A", "B", "C", "D"}},
+        {"empty lines keep rows aligned", "Ship\r\n\r\nB\n\rD\r\n", {"Ship", " ", "B", " ", "D"}},
+        {"cells kept untrimmed", "  Ship \r\n\tA \r\n", {"  Ship ", "\tA ", "", "", ""}},
+        {"3 lines for 5 rows", "Ship\r\nA\r\nB\r\n", {"Ship", "A", "B", "", ""}},
+        {"9 lines for 5 rows", "Ship\r\nA\r\nB\r\nC\r\nD\r\nE\r\nF\r\nG\r\nH\r\n", {"Ship", "A", "B", "C", "D"}},
+        {"NUL ends the text", "Ship\r\nA\r\nB\0C\r\nD\r\n"s, {"Ship", "A", "B", "", ""}},
+        {"empty file empties the column", "", {"", "", "", "", ""}},
+        {"cp1251 caption", "\xCA\xEE\xF0\xE0\xE1\xEB\xFC\r\n", {"\xCA\xEE\xF0\xE0\xE1\xEB\xFC", "", "", "", ""}},
+    };
+    for (const auto& c : cases) {
+        kvGrid g;
+        SetupFleetTable(g);
+        g.SetRowCount(5);
+        g.SetCell(1, 3, "old");
+        FormFields f;
+        tmp.Put("wMorvane.ini", "[RESULT]\r\nRowCount=5\r\n");
+        tmp.Put("~1.col", c.bytes);
+        LoadSettingsAndColumns(tmp.Dir(), g, f);
+        EXPECT_EQ(g.RowCount(), 5) << c.name;
+        EXPECT_EQ(Column(g, 1), c.cells) << c.name;
+        EXPECT_EQ(Column(g, 0), (std::vector<std::string>{"N", "1", "", "", ""})) << c.name;
+    }
+}
+
+TEST_F(TableFilesTest, UnreadableColumnFileStopsTheLoad) {
+    tmp.Put("wMorvane.ini", "[RESULT]\r\nRowCount=3\r\n");
+    tmp.Put("~0.col", "N\r\n1\r\n2\r\n");
+    tmp.Put("~1.col", "Ship\r\nA\r\nB\r\n");
+    std::filesystem::create_directory(tmp.Path("~2.col"));
+    tmp.Put("~3.col", "Mass\r\n1\r\n2\r\n");
+    try {
+        Load();
+        ADD_FAILURE() << "no FileError";
+    } catch (const FileError& e) {
+        EXPECT_NE(std::string(e.what()).find(tmp.Path("~2.col")), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(Column(grid, 0), (std::vector<std::string>{"N", "1", "2"}));
+    EXPECT_EQ(Column(grid, 1), (std::vector<std::string>{"Ship", "A", "B"}));
+    EXPECT_EQ(Column(grid, 2), (std::vector<std::string>{"Count", "", ""}));
+    EXPECT_EQ(Column(grid, 3), (std::vector<std::string>{"MassShip", "", ""}));
+}
+
+TEST_F(TableFilesTest, ColumnFileHoldsEveryCellAsItIs) {
+    grid.SetRowCount(4);
+    grid.SetCell(1, 1, "  Bee ");
+    grid.SetCell(1, 2, "two\r\nlines\0x"s);
+    EXPECT_EQ(FormatColumnFile(grid, 1), "NameShip\r\n  Bee \r\ntwo  lines x\r\n\r\n"s);
+    EXPECT_EQ(FormatColumnFile(grid, 0), "N\r\n1\r\n\r\n\r\n");
+}
+
+TEST_F(TableFilesTest, SaveAfterCalculationWritesTableAndResult) {
+    FillCalculated();
+    fields = {"2.000", " 3 ", true};
+    SaveAfterCalculation(tmp.Dir(), grid, fields);
+    EXPECT_EQ(tmp.Get("~0.col"), "N\r\n1\r\n2\r\nRES\r\n");
+    EXPECT_EQ(tmp.Get("~4.col"), "MassDrive\r\n3.000\r\n\r\n30.000\r\n");
+    EXPECT_EQ(tmp.Get("~7.col"), "Text\r\nscouts\r\n\r\n-\r\n");
+    EXPECT_EQ(tmp.Get("wMorvane.ini"), "[RESULT]\r\nRowCount=4\r\nSpeedFleet=2.000\r\nMetaTow=3\r\nYesMetaTow=1\r\n");
+    std::set<std::string> expected{"wMorvane.ini"};
+    for (int col = 0; col < kColumnFiles; ++col) expected.insert(ColumnFileName(col));
+    EXPECT_EQ(tmp.Names(), expected);
+}
+
+TEST_F(TableFilesTest, SaveAtCloseFillsBlanksAndWritesCommon) {
+    FillCalculated();
+    tmp.Put("wMorvane.ini", "; kept\r\n[RESULT]\r\nRowCount=9\r\nSpeedFleet=1.000\r\nMetaTow=5\r\nYesMetaTow=1\r\n");
+    fields = {"2.000", "7", false};
+    SaveAtClose(tmp.Dir(), grid, fields, "03.11.2002 14:05:09");
+    EXPECT_EQ(grid.Cell(4, 2), "0");
+    EXPECT_EQ(grid.Cell(7, 2), "-");
+    EXPECT_EQ(tmp.Get("~4.col"), "MassDrive\r\n3.000\r\n0\r\n30.000\r\n");
+    EXPECT_EQ(tmp.Get("~7.col"), "Text\r\nscouts\r\n-\r\n-\r\n");
+    EXPECT_EQ(tmp.Get("wMorvane.ini"),
+              "; kept\r\n[RESULT]\r\nRowCount=4\r\nSpeedFleet=2.000\r\nMetaTow=5\r\nYesMetaTow=1\r\n"
+              "\r\n[COMMON]\r\nVornex=for Tavrena\r\nNamePrg=wMorvane\r\nVersion=1.3  (03.11.2002)\r\n"
+              "AnyInfo=Use with Vexar via Clipboard\r\n(c)=(c) 2002 Tavrena Team\r\n"
+              "http=tavrena.example.org/wmorvane/\r\nDateClosePrg=03.11.2002 14:05:09\r\n");
+}
+
+// Edit2 and CheckBox2 reach the file only through a calculation; the close keeps the table.
+TEST_F(TableFilesTest, SavedTableLoadsBack) {
+    FillCalculated();
+    SaveAfterCalculation(tmp.Dir(), grid, {"2.000", "1.5", true});
+    grid.SetCell(1, 1, "Wasp");
+    SaveAtClose(tmp.Dir(), grid, {"2.000", "9", false}, "03.11.2002");
+
+    kvGrid loaded;
+    SetupFleetTable(loaded);
+    LoadSettingsAndColumns(tmp.Dir(), loaded, fields);
+    ASSERT_EQ(loaded.RowCount(), 4);
+    for (int col = 0; col < kFleetColumns; ++col) EXPECT_EQ(Column(loaded, col), Column(grid, col)) << col;
+    EXPECT_EQ(loaded.Cell(1, 1), "Wasp");
+    EXPECT_EQ(fields.speed, "2.000");
+    EXPECT_EQ(fields.meta, "1.5");
+    EXPECT_TRUE(fields.metaOn);
+}
+
+// Which file of the sequence fails; the files before it are new, the files after it old.
+TEST_F(TableFilesTest, FailedSaveStopsAtTheFailingFile) {
+    std::vector<std::string> order;
+    for (int col = 0; col < kColumnFiles; ++col) order.push_back(ColumnFileName(col));
+    order.push_back("wMorvane.ini");
+    const std::string oldIni = "[RESULT]\r\nRowCount=2\r\n";
+
+    for (const bool atClose : {false, true}) {
+        for (const std::string failing : {"~0.col", "~3.col", "~7.col", "wMorvane.ini"}) {
+            const std::string label = failing + (atClose ? " at close" : " after calculation");
+            TempFolder folder;
+            for (const auto& name : order) folder.Put(name, name == "wMorvane.ini" ? oldIni : "old\r\n");
+            std::filesystem::remove(folder.Path(failing));
+            std::filesystem::create_directory(folder.Path(failing));
+
+            kvGrid g;
+            SetupFleetTable(g);
+            g.SetRowCount(3);
+            g.SetCell(0, 2, "2");
+            bool threw = false;
+            try {
+                if (atClose)
+                    SaveAtClose(folder.Dir(), g, fields, "03.11.2002");
+                else
+                    SaveAfterCalculation(folder.Dir(), g, fields);
+            } catch (const FileError& e) {
+                threw = true;
+                EXPECT_NE(std::string(e.what()).find(folder.Path(failing)), std::string::npos) << label << ": " << e.what();
+            }
+            EXPECT_TRUE(threw) << label;
+            bool before = true;
+            for (const auto& name : order) {
+                if (name == failing) {
+                    before = false;
+                    EXPECT_TRUE(std::filesystem::is_directory(folder.Path(name))) << label;
+                    continue;
+                }
+                if (name == "wMorvane.ini")
+                    EXPECT_EQ(folder.Get(name), oldIni) << label;  // the settings come last
+                else if (before)
+                    EXPECT_EQ(folder.Get(name), FormatColumnFile(g, name[1] - '0')) << label << " " << name;
+                else
+                    EXPECT_EQ(folder.Get(name), "old\r\n") << label << " " << name;
+            }
+            EXPECT_EQ(folder.Names(), std::set<std::string>(order.begin(), order.end())) << label;
+        }
+    }
+}
+
+TEST_F(TableFilesTest, SaveIntoMissingFolderNamesTheFirstFile) {
+    const std::string dir = tmp.Path("gone/");
+    try {
+        SaveAfterCalculation(dir, grid, fields);
+        ADD_FAILURE() << "no FileError";
+    } catch (const FileError& e) {
+        EXPECT_NE(std::string(e.what()).find(dir + "~0.col"), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir));
+}
+
+TEST(CloseDateTimeText, LeavesOutMidnight) {
+    EXPECT_EQ(CloseDateTimeText("03.11.2002", "14:05:09", false), "03.11.2002 14:05:09");
+    EXPECT_EQ(CloseDateTimeText("03.11.2002", "0:00:00", true), "03.11.2002");
+}
+
+}  // namespace
