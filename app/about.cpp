@@ -220,7 +220,6 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent)
         QTextBlockFormat centred;
         centred.setAlignment(Qt::AlignHCenter);
         all.mergeBlockFormat(centred);
-        Memo1->document()->setModified(false);
     }
 
     OKButton = new QPushButton(QStringLiteral("OK"), this);
@@ -244,8 +243,6 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent)
     }
     // Parts without a handler (Label3, Label4, Version, Label6, OKButton) have no mouse tracking:
     // Qt drops plain moves over them instead of passing them up, so the pointer stays as it is.
-
-    OKButton->setFocus();
 }
 
 bool TAboutBox::ShowAbout()
@@ -311,7 +308,8 @@ bool TAboutBox::eventFilter(QObject* watched, QEvent* event)
                 return true;
         }
     } else if (type == QEvent::MouseMove) {
-        Panel1MouseMove();  // the panel and the parts on it that show the program's name
+        // Panel1 and the parts on it that name the program: ProgramIcon, ProductName, NVersion, Copyright.
+        Panel1MouseMove();
         return true;
     }
     return QDialog::eventFilter(watched, event);
