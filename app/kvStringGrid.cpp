@@ -1,0 +1,351 @@
+#include "app/kvStringGrid.h"
+
+#include <QAbstractButton>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QStyleOptionHeader>
+
+#include "app/qtext.h"
+
+namespace {
+constexpr QRgb kSilver = 0xC0C0C0;
+// Captions and cells are written 2 pixels in from the left edge, as the table always did.
+constexpr int kTextInset = 2;
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// kvGridModel
+
+kvGridModel::kvGridModel(QObject* parent) : QAbstractTableModel(parent)
+{
+    rows_ = std::max(0, grid_.RowCount() - 1);
+    cols_ = std::max(0, grid_.ColCount() - 1);
+    grid_.SetListener(this);
+}
+
+kvGridModel::~kvGridModel()
+{
+    grid_.SetListener(nullptr);
+}
+
+int kvGridModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : rows_;
+}
+
+int kvGridModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : cols_;
+}
+
+QVariant kvGridModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= rows_ || index.column() >= cols_)
+        return {};
+    if (role == Qt::DisplayRole || role == Qt::EditRole)
+        return FromCp(grid_.Cell(index.column() + 1, index.row() + 1));
+    return {};
+}
+
+bool kvGridModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (role != Qt::EditRole || !index.isValid() || index.row() >= rows_ || index.column() >= cols_)
+        return false;
+    // The store tells the views through CellChanged.
+    grid_.SetCell(index.column() + 1, index.row() + 1, ToCp(value.toString()));
+    return true;
+}
+
+Qt::ItemFlags kvGridModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+    if (grid_.Editing)
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+QVariant kvGridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (section < 0)
+        return {};
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
+    if (role != Qt::DisplayRole)
+        return {};
+    if (orientation == Qt::Horizontal)
+        return section < cols_ ? FromCp(grid_.Cell(section + 1, 0)) : QVariant();
+    return section < rows_ ? FromCp(grid_.Cell(0, section + 1)) : QVariant();
+}
+
+void kvGridModel::BeforeRowsInserted(int first, int last)
+{
+    first = std::clamp(first - 1, 0, rows_);
+    last = std::max(first, last - 1);
+    inserting_ = true;
+    beginInsertRows(QModelIndex(), first, last);
+    rows_ += last - first + 1;
+}
+
+void kvGridModel::AfterRowsInserted()
+{
+    if (!inserting_)
+        return;
+    endInsertRows();
+    inserting_ = false;
+    emit CurrentChangedInGrid(grid_.Col(), grid_.Row());
+}
+
+void kvGridModel::BeforeRowsRemoved(int first, int last)
+{
+    first = std::clamp(first - 1, 0, std::max(0, rows_ - 1));
+    last = std::clamp(last - 1, first, std::max(0, rows_ - 1));
+    if (rows_ == 0)
+        return;
+    removing_ = true;
+    beginRemoveRows(QModelIndex(), first, last);
+    rows_ -= last - first + 1;
+}
+
+void kvGridModel::AfterRowsRemoved()
+{
+    if (!removing_)
+        return;
+    endRemoveRows();
+    removing_ = false;
+    emit CurrentChangedInGrid(grid_.Col(), grid_.Row());
+}
+
+void kvGridModel::SyncColumnCount()
+{
+    const int want = std::max(0, grid_.ColCount() - 1);
+    if (want > cols_) {
+        beginInsertColumns(QModelIndex(), cols_, want - 1);
+        cols_ = want;
+        endInsertColumns();
+    } else if (want < cols_) {
+        beginRemoveColumns(QModelIndex(), want, cols_ - 1);
+        cols_ = want;
+        endRemoveColumns();
+    }
+}
+
+void kvGridModel::ColumnsChanged()
+{
+    SyncColumnCount();
+    emit ColumnsChangedInGrid();
+    emit CurrentChangedInGrid(grid_.Col(), grid_.Row());
+}
+
+void kvGridModel::CellChanged(int col, int row)
+{
+    if (row == 0 && col == 0) {
+        emit CornerChanged();
+    } else if (row == 0) {
+        if (col - 1 < cols_)
+            emit headerDataChanged(Qt::Horizontal, col - 1, col - 1);
+    } else if (col == 0) {
+        if (row - 1 < rows_)
+            emit headerDataChanged(Qt::Vertical, row - 1, row - 1);
+    } else if (row - 1 < rows_ && col - 1 < cols_) {
+        const QModelIndex i = index(row - 1, col - 1);
+        emit dataChanged(i, i, {Qt::DisplayRole, Qt::EditRole});
+    }
+}
+
+void kvGridModel::CurrentChanged(int col, int row)
+{
+    if (!inserting_ && !removing_)
+        emit CurrentChangedInGrid(col, row);
+}
+
+// ---------------------------------------------------------------------------------------------
+// kvCaptionHeader
+
+kvCaptionHeader::kvCaptionHeader(kvGrid& grid, QWidget* parent) : QHeaderView(Qt::Horizontal, parent), grid_(grid) {}
+
+void kvCaptionHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const
+{
+    const CaptionColors colors = grid_.DrawCaption(logicalIndex + 1, 0);
+    if (!colors.special) {
+        QHeaderView::paintSection(painter, rect, logicalIndex);
+        return;
+    }
+    painter->save();
+    painter->fillRect(rect, QColor(QRgb(colors.background)));
+    painter->setPen(palette().color(QPalette::Dark));
+    painter->drawLine(rect.topRight(), rect.bottomRight());
+    painter->drawLine(rect.bottomLeft(), rect.bottomRight());
+    painter->setPen(QColor(QRgb(colors.text)));
+    painter->drawText(rect.adjusted(kTextInset, kTextInset, -1, -1), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                      FromCp(grid_.Cell(logicalIndex + 1, 0)));
+    painter->restore();
+}
+
+// ---------------------------------------------------------------------------------------------
+// kvStringGrid
+
+kvStringGrid::kvStringGrid(QWidget* parent) : QTableView(parent), model_(new kvGridModel(this))
+{
+    setHorizontalHeader(new kvCaptionHeader(model_->Grid(), this));
+    setModel(model_);
+
+    QHeaderView* rows = verticalHeader();
+    rows->setMinimumSectionSize(1);
+    rows->setDefaultSectionSize(Grid().DefaultRowHeight);
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    rows->setSectionsClickable(false);
+    rows->setHighlightSections(false);
+    rows->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+
+    QHeaderView* cols = horizontalHeader();
+    cols->setMinimumSectionSize(1);
+    cols->setDefaultSectionSize(Grid().DefaultColWidth);
+    cols->setSectionResizeMode(QHeaderView::Interactive);
+    cols->setStretchLastSection(false);
+    cols->setSectionsMovable(false);
+    cols->setSectionsClickable(false);
+    cols->setHighlightSections(false);
+    cols->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    cols->setFixedHeight(Grid().DefaultRowHeight);
+
+    setSelectionMode(QAbstractItemView::ContiguousSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |
+                    QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked);
+    setTabKeyNavigation(false);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    setShowGrid(true);
+    setGridStyle(Qt::SolidLine);
+    setFocusPolicy(Qt::StrongFocus);
+
+    QPalette pal = palette();
+    pal.setColor(QPalette::Base, QColor(kSilver));
+    // The selection looks the same whether or not the grid has the focus.
+    for (QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
+        pal.setColor(QPalette::Inactive, role, pal.color(QPalette::Active, role));
+    setPalette(pal);
+
+    for (QAbstractButton* b : findChildren<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly)) {
+        corner_ = b;
+        corner_->installEventFilter(this);
+    }
+
+    connect(cols, &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
+        if (!applyingWidths_)
+            Grid().SetColWidth(logical + 1, size);
+    });
+    connect(model_, &kvGridModel::ColumnsChangedInGrid, this, &kvStringGrid::ApplyColumnWidths);
+    connect(model_, &kvGridModel::CurrentChangedInGrid, this, &kvStringGrid::ShowGridCurrent);
+    connect(model_, &kvGridModel::CornerChanged, this, [this] {
+        if (corner_)
+            corner_->update();
+    });
+
+    ApplyColumnWidths();
+    ShowGridCurrent(Grid().Col(), Grid().Row());
+}
+
+void kvStringGrid::ApplyColumnWidths()
+{
+    applyingWidths_ = true;
+    const kvGrid& g = Grid();
+    verticalHeader()->setFixedWidth(g.ColWidth(0));
+    for (int c = 1; c < g.ColCount(); ++c)
+        if (horizontalHeader()->sectionSize(c - 1) != g.ColWidth(c))
+            horizontalHeader()->resizeSection(c - 1, g.ColWidth(c));
+    applyingWidths_ = false;
+}
+
+void kvStringGrid::ShowGridCurrent(int col, int row)
+{
+    const QModelIndex idx = model_->index(row - 1, col - 1);
+    if (!idx.isValid() || idx == currentIndex())
+        return;
+    followingGrid_ = true;
+    selectionModel()->setCurrentIndex(idx, QItemSelectionModel::ClearAndSelect);
+    followingGrid_ = false;
+}
+
+void kvStringGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTableView::currentChanged(current, previous);
+    // While rows come and go the selection model moves its current index on its own;
+    // the store keeps its own current row then and the view follows it afterwards.
+    if (followingGrid_ || !current.isValid() || model_->Busy())
+        return;
+    if (current.row() + 1 == Grid().Row() && current.column() + 1 == Grid().Col())
+        return;
+    if (current.row() >= model_->rowCount() || current.column() >= model_->columnCount())
+        return;
+    followingGrid_ = true;
+    Grid().SetCurrent(current.column() + 1, current.row() + 1);
+    followingGrid_ = false;
+}
+
+void kvStringGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    // Tab in the cell editor leaves the grid, as Tab does everywhere else in it.
+    if (hint == QAbstractItemDelegate::EditNextItem || hint == QAbstractItemDelegate::EditPreviousItem) {
+        QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+        focusNextPrevChild(hint == QAbstractItemDelegate::EditNextItem);
+        return;
+    }
+    QTableView::closeEditor(editor, hint);
+}
+
+void kvStringGrid::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (popup_) {
+        popup_->popup(event->globalPos());
+        event->accept();
+        return;
+    }
+    QTableView::contextMenuEvent(event);
+}
+
+void kvStringGrid::mousePressEvent(QMouseEvent* event)
+{
+    // A right click opens the menu for the current cell; it neither moves nor selects.
+    if (event->button() == Qt::RightButton) {
+        setFocus(Qt::MouseFocusReason);
+        event->accept();
+        return;
+    }
+    QTableView::mousePressEvent(event);
+}
+
+bool kvStringGrid::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == corner_ && event->type() == QEvent::Paint) {
+        PaintCorner(corner_);
+        return true;
+    }
+    return QTableView::eventFilter(watched, event);
+}
+
+void kvStringGrid::PaintCorner(QWidget* corner)
+{
+    QPainter p(corner);
+    const QString text = FromCp(Grid().Cell(0, 0));
+    const CaptionColors colors = Grid().DrawCaption(0, 0);
+    if (colors.special) {
+        p.fillRect(corner->rect(), QColor(QRgb(colors.background)));
+        p.setPen(QColor(QRgb(colors.text)));
+        p.drawText(corner->rect().adjusted(kTextInset, kTextInset, -1, -1),
+                   Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+        return;
+    }
+    QStyleOptionHeader opt;
+    opt.initFrom(corner);
+    opt.state |= QStyle::State_Enabled | QStyle::State_Raised;
+    opt.rect = corner->rect();
+    opt.position = QStyleOptionHeader::OnlyOneSection;
+    opt.orientation = Qt::Horizontal;
+    opt.text = text;
+    opt.textAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+    style()->drawControl(QStyle::CE_Header, &opt, &p, corner);
+}

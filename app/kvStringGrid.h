@@ -1,0 +1,100 @@
+// The fleet grid on screen: a table view over the toolkit-free cell store kvGrid.
+// Stored row 0 and column 0 are the fixed captions and numbers; they are served as header
+// sections, so they do not scroll and cannot be edited. Model cell (r, c) is stored cell (c + 1, r + 1).
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QHeaderView>
+#include <QTableView>
+
+#include "table/kvSG.h"
+
+class QMenu;
+
+class kvGridModel : public QAbstractTableModel, public GridListener {
+    Q_OBJECT
+public:
+    explicit kvGridModel(QObject* parent = nullptr);
+    ~kvGridModel() override;
+
+    kvGrid& Grid() { return grid_; }
+    const kvGrid& Grid() const { return grid_; }
+    // Rows are being inserted or removed right now.
+    bool Busy() const { return inserting_ || removing_; }
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+signals:
+    void ColumnsChangedInGrid();
+    void CurrentChangedInGrid(int col, int row);
+    void CornerChanged();
+
+private:
+    // GridListener: the store tells of every change; the model passes it on in Qt's terms.
+    void BeforeRowsInserted(int first, int last) override;
+    void AfterRowsInserted() override;
+    void BeforeRowsRemoved(int first, int last) override;
+    void AfterRowsRemoved() override;
+    void ColumnsChanged() override;
+    void CellChanged(int col, int row) override;
+    void CurrentChanged(int col, int row) override;
+
+    void SyncColumnCount();
+
+    kvGrid grid_;
+    // What the views were last told; the store may already differ inside a change.
+    int rows_ = 0;
+    int cols_ = 0;
+    bool inserting_ = false;
+    bool removing_ = false;
+};
+
+// The caption row: a caption that kvGrid marks is painted in its own colours.
+class kvCaptionHeader : public QHeaderView {
+    Q_OBJECT
+public:
+    kvCaptionHeader(kvGrid& grid, QWidget* parent);
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
+
+private:
+    kvGrid& grid_;
+};
+
+class kvStringGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit kvStringGrid(QWidget* parent = nullptr);
+
+    kvGrid& Grid() { return model_->Grid(); }
+    const kvGrid& Grid() const { return model_->Grid(); }
+    kvGridModel* GridModel() const { return model_; }
+
+    // The menu that a right click in the grid opens.
+    void SetPopupMenu(QMenu* menu) { popup_ = menu; }
+    QMenu* PopupMenu() const { return popup_; }
+
+protected:
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void ApplyColumnWidths();
+    void ShowGridCurrent(int col, int row);
+    void PaintCorner(QWidget* corner);
+
+    kvGridModel* model_;
+    QMenu* popup_ = nullptr;
+    QWidget* corner_ = nullptr;
+    bool applyingWidths_ = false;
+    bool followingGrid_ = false;
+};

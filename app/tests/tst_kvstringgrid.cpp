@@ -1,0 +1,316 @@
+// The grid view over the cell store: headers, editing, the current cell, widths, colours, size.
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QtTest>
+
+#include "app/kvStringGrid.h"
+#include "app/qtext.h"
+#include "table/fleet.h"
+
+namespace {
+// Keys go where the keyboard focus is, as a user's keys do: the cell editor once it is open.
+void Type(const QString& text)
+{
+    for (QChar c : text)
+        QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+}
+}  // namespace
+
+class TestKvStringGrid : public QObject {
+    Q_OBJECT
+
+private slots:
+    void modelPassesTheTesterThroughEveryTableChange();
+    void storedRowZeroAndColumnZeroAreTheHeaders();
+    void cellsMapColumnFirstAndOffsetByTheHeaders();
+    void editingFollowsTheGridsSwitch();
+    void typingIntoACellEditsItAndEnterCommits();
+    void tabLeavesTheGrid();
+    void currentCellFollowsTheStoreAndTheView();
+    void widthsComeFromTheStoreAndDraggingWritesThemBack();
+    void rowsAreEighteenPixelsAndFixed();
+    void markedCaptionsArePaintedInTheirColours_data();
+    void markedCaptionsArePaintedInTheirColours();
+    void rightClickKeepsTheCurrentCell();
+    void aHundredThousandRowsShowAndScroll();
+};
+
+void TestKvStringGrid::modelPassesTheTesterThroughEveryTableChange()
+{
+    kvStringGrid view;
+    kvGrid& grid = view.Grid();
+    QAbstractItemModelTester tester(view.GridModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+
+    SetupFleetTable(grid);
+    QCOMPARE(view.model()->columnCount(), 7);
+    QCOMPARE(view.model()->rowCount(), 1);
+
+    grid.SetRowCount(6);
+    QCOMPARE(view.model()->rowCount(), 5);
+    grid.SetCell(3, 4, "12.5");
+    AddRow(grid);
+    QCOMPARE(view.model()->rowCount(), 6);
+    grid.SetCell(0, 6, "RES");
+    AddRow(grid);  // the summary row moves down
+    DeleteLastRow(grid);
+    ClearCurrentRow(grid);
+    grid.SetRowCount(3);
+    QCOMPARE(view.model()->rowCount(), 2);
+    ClearWholeTable(grid);
+    QCOMPARE(view.model()->rowCount(), 1);
+    grid.SetColCount(4);
+    QCOMPARE(view.model()->columnCount(), 3);
+    grid.SetColCount(9);
+    QCOMPARE(view.model()->columnCount(), 8);
+    grid.SetRowCount(1);  // caption row only: no data rows
+    QCOMPARE(view.model()->rowCount(), 0);
+    grid.SetRowCount(2);
+    QCOMPARE(view.model()->rowCount(), 1);
+}
+
+void TestKvStringGrid::storedRowZeroAndColumnZeroAreTheHeaders()
+{
+    kvStringGrid view;
+    kvGrid& grid = view.Grid();
+    SetupFleetTable(grid);
+    grid.SetRowCount(4);
+    grid.SetCell(0, 3, "RES");
+
+    const QStringList captions = {"NameShip", "Count", "MassShip", "MassDrive", "TechDrive", "Speed", "Text"};
+    for (int c = 0; c < captions.size(); ++c)
+        QCOMPARE(view.model()->headerData(c, Qt::Horizontal).toString(), captions[c]);
+    QCOMPARE(view.model()->headerData(0, Qt::Vertical).toString(), QString("1"));
+    QCOMPARE(view.model()->headerData(2, Qt::Vertical).toString(), QString("RES"));
+    QCOMPARE(grid.Cell(0, 0), std::string("N"));
+
+    // A caption written later reaches the header.
+    QSignalSpy headerSpy(view.model(), &QAbstractItemModel::headerDataChanged);
+    grid.SetCell(2, 0, "Anzahl");
+    QCOMPARE(headerSpy.count(), 1);
+    QCOMPARE(view.model()->headerData(1, Qt::Horizontal).toString(), QString("Anzahl"));
+}
+
+void TestKvStringGrid::cellsMapColumnFirstAndOffsetByTheHeaders()
+{
+    kvStringGrid view;
+    kvGrid& grid = view.Grid();
+    SetupFleetTable(grid);
+    grid.SetRowCount(3);
+    grid.SetCell(ColMassShip, 2, "99.500");
+    // Stored column 3 of row 2 is model row 1, column 2.
+    QCOMPARE(view.model()->index(1, 2).data().toString(), QString("99.500"));
+
+    // Text crosses in cp1251: Cyrillic survives the round trip.
+    QVERIFY(view.model()->setData(view.model()->index(0, 0), QString("Крейсер")));
+    QCOMPARE(grid.Cell(ColNameShip, 1), ToCp(QString("Крейсер")));
+
+    QSignalSpy dataSpy(view.model(), &QAbstractItemModel::dataChanged);
+    grid.SetCell(ColText, 2, "abc");
+    QCOMPARE(dataSpy.count(), 1);
+    QCOMPARE(dataSpy.at(0).at(0).value<QModelIndex>(), view.model()->index(1, 6));
+}
+
+void TestKvStringGrid::editingFollowsTheGridsSwitch()
+{
+    kvStringGrid view;
+    const QModelIndex cell = view.model()->index(0, 0);
+    view.Grid().Editing = false;
+    QVERIFY(!(view.model()->flags(cell) & Qt::ItemIsEditable));
+    view.Grid().Editing = true;
+    QVERIFY(view.model()->flags(cell) & Qt::ItemIsEditable);
+}
+
+void TestKvStringGrid::typingIntoACellEditsItAndEnterCommits()
+{
+    kvStringGrid view;
+    kvGrid& grid = view.Grid();
+    SetupFleetTable(grid);
+    grid.Editing = true;
+    grid.SetCurrent(ColCount, 1);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowActive(&view));
+    view.setFocus();
+
+    Type("42");
+    auto* editor = view.viewport()->findChild<QLineEdit*>();
+    QVERIFY2(editor, "typing did not open the cell editor");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_COMPARE(grid.Cell(ColCount, 1), std::string("42"));  // the commit is queued
+
+    // Without the switch typing changes nothing.
+    grid.Editing = false;
+    grid.SetCurrent(ColMassShip, 1);
+    view.setFocus();
+    Type("7");
+    QCOMPARE(grid.Cell(ColMassShip, 1), std::string());
+}
+
+void TestKvStringGrid::tabLeavesTheGrid()
+{
+    QWidget window;
+    auto* view = new kvStringGrid(&window);
+    auto* after = new QLineEdit(&window);
+    after->move(0, 300);
+    SetupFleetTable(view->Grid());
+    view->Grid().Editing = true;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), after);
+
+    // Also from inside the cell editor: the text is kept and the focus goes on.
+    view->setFocus();
+    Type("x");
+    auto* editor = view->viewport()->findChild<QLineEdit*>();
+    QVERIFY(editor);
+    QTest::keyClick(editor, Qt::Key_Tab);
+    QTRY_COMPARE(QApplication::focusWidget(), after);
+    QCOMPARE(view->Grid().Cell(view->Grid().Col(), view->Grid().Row()), std::string("x"));
+}
+
+void TestKvStringGrid::currentCellFollowsTheStoreAndTheView()
+{
+    kvStringGrid view;
+    kvGrid& grid = view.Grid();
+    SetupFleetTable(grid);
+    grid.SetRowCount(5);
+
+    grid.SetRow(3);
+    QCOMPARE(view.currentIndex().row(), 2);
+
+    view.setCurrentIndex(view.model()->index(1, 4));
+    QCOMPARE(grid.Row(), 2);
+    QCOMPARE(grid.Col(), 5);
+
+    // The store's current row survives rows being added behind it.
+    AddRow(grid);
+    QCOMPARE(grid.Row(), 2);
+    QCOMPARE(view.currentIndex().row(), 1);
+
+    // Deleting the current last row makes the new last row current, in the view as well.
+    grid.SetRow(grid.RowCount() - 1);
+    DeleteLastRow(grid);
+    QCOMPARE(view.currentIndex().row(), grid.Row() - 1);
+}
+
+void TestKvStringGrid::widthsComeFromTheStoreAndDraggingWritesThemBack()
+{
+    kvStringGrid view;
+    kvGrid& grid = view.Grid();
+    SetupFleetTable(grid);
+    const int expected[] = {96, 64, 64, 64, 64, 64, 196};
+    for (int c = 0; c < 7; ++c)
+        QCOMPARE(view.horizontalHeader()->sectionSize(c), expected[c]);
+    QCOMPARE(view.verticalHeader()->width(), 36);
+    QCOMPARE(view.horizontalHeader()->sectionResizeMode(0), QHeaderView::Interactive);
+
+    view.horizontalHeader()->resizeSection(2, 80);  // what a drag of the border does
+    QCOMPARE(grid.ColWidth(ColMassShip), 80);
+    grid.SetColWidth(ColText, 150);
+    QCOMPARE(view.horizontalHeader()->sectionSize(6), 150);
+}
+
+void TestKvStringGrid::rowsAreEighteenPixelsAndFixed()
+{
+    kvStringGrid view;
+    view.Grid().SetRowCount(10);
+    QCOMPARE(view.rowHeight(3), 18);
+    QCOMPARE(view.verticalHeader()->sectionResizeMode(0), QHeaderView::Fixed);
+    QCOMPARE(view.tabKeyNavigation(), false);
+    QCOMPARE(view.selectionMode(), QAbstractItemView::ContiguousSelection);
+    QCOMPARE(view.palette().color(QPalette::Base), QColor(0xC0, 0xC0, 0xC0));
+}
+
+void TestKvStringGrid::markedCaptionsArePaintedInTheirColours_data()
+{
+    QTest::addColumn<int>("highlight");
+    QTest::addColumn<QString>("sortList");
+    QTest::addColumn<int>("section");
+    QTest::addColumn<QColor>("text");
+    QTest::newRow("highlight column 2") << 2 << QString() << 1 << QColor(255, 255, 0);
+    QTest::newRow("sort list names column 3") << -1 << QString("1, 3") << 2 << QColor(255, 255, 255);
+    QTest::newRow("both: white wins") << 3 << QString("3") << 2 << QColor(255, 255, 255);
+}
+
+void TestKvStringGrid::markedCaptionsArePaintedInTheirColours()
+{
+    QFETCH(int, highlight);
+    QFETCH(QString, sortList);
+    QFETCH(int, section);
+    QFETCH(QColor, text);
+
+    kvStringGrid view;
+    SetupFleetTable(view.Grid());
+    view.Grid().HighlightCol = highlight;
+    view.Grid().ColsForSort = sortList.toStdString();
+    view.resize(700, 200);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+
+    QHeaderView* header = view.horizontalHeader();
+    const QImage image = header->grab().toImage();
+    const int x0 = header->sectionViewportPosition(section);
+    const int w = header->sectionSize(section);
+    bool red = false, lettered = false;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = x0 + 1; x < x0 + w - 1; ++x) {
+            const QColor c = image.pixelColor(x, y);
+            red = red || c == QColor(255, 0, 0);
+            lettered = lettered || c == text;
+        }
+    QVERIFY2(red && lettered, "the marked caption lacks its colours");
+
+    // A caption not marked keeps the ordinary look: no red in the section of column 6.
+    bool plainRed = false;
+    const int p0 = header->sectionViewportPosition(5);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = p0 + 1; x < p0 + header->sectionSize(5) - 1; ++x)
+            plainRed = plainRed || image.pixelColor(x, y) == QColor(255, 0, 0);
+    QVERIFY(!plainRed);
+}
+
+void TestKvStringGrid::rightClickKeepsTheCurrentCell()
+{
+    kvStringGrid view;
+    SetupFleetTable(view.Grid());
+    view.Grid().SetRowCount(5);
+    view.Grid().SetRow(1);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    const QRect cell = view.visualRect(view.model()->index(3, 2));
+    QTest::mouseClick(view.viewport(), Qt::RightButton, {}, cell.center());
+    QCOMPARE(view.Grid().Row(), 1);
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, cell.center());
+    QCOMPARE(view.Grid().Row(), 4);
+}
+
+void TestKvStringGrid::aHundredThousandRowsShowAndScroll()
+{
+    kvStringGrid view;
+    kvGrid& grid = view.Grid();
+    SetupFleetTable(grid);
+    grid.SetRowCount(100001);
+    grid.SetCell(0, 100000, "100000");
+    grid.SetCell(ColNameShip, 100000, "last");
+    QCOMPARE(view.model()->rowCount(), 100000);
+    view.resize(600, 400);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+
+    grid.SetRow(100000);
+    QCoreApplication::processEvents();
+    const QRect last = view.visualRect(view.model()->index(99999, 0));
+    QVERIFY2(view.viewport()->rect().intersects(last), "the current last row was not scrolled into view");
+    QCOMPARE(view.indexAt(last.center()).data().toString(), QString("last"));
+
+    view.verticalScrollBar()->setValue(50000);
+    QCoreApplication::processEvents();
+    QCOMPARE(view.rowAt(0), 50000);
+}
+
+QTEST_MAIN(TestKvStringGrid)
+#include "tst_kvstringgrid.moc"
