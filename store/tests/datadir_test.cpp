@@ -1,0 +1,213 @@
+#include "store/datadir.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "store/tests/tempdir.h"
+#include "text/errors.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+enum class Want { Program, User };
+
+// The folder set-ups: each returns the program folder to offer (no trailing "/").
+struct Case {
+    const char* name;
+    std::function<std::string(const TempFolder&)> programDir;
+    Want want;
+};
+
+const std::vector<Case>& Cases() {
+    static const std::vector<Case> cases = {
+        {"writable folder", [](const TempFolder& t) {
+             fs::create_directory(t.Path("app"));
+             return t.Path("app");
+         },
+         Want::Program},
+        {"folder under a regular file (no file can be made there, not even by root)",
+         [](const TempFolder& t) {
+             t.Put("file", "x");
+             return t.Path("file/app");
+         },
+         Want::User},
+        {"folder that does not exist", [](const TempFolder& t) { return t.Path("gone"); }, Want::User},
+    };
+    return cases;
+}
+
+std::vector<std::string> Entries(const std::string& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    return names;
+}
+
+TEST(ChooseDataDir, ProgramFolderWhenAFileCanBeMadeThereElseTheUserFolderCreated) {
+    for (const Case& c : Cases()) {
+        SCOPED_TRACE(c.name);
+        TempFolder tmp;
+        const std::string program = c.programDir(tmp);
+        const std::string user = tmp.Path("home/.local/share/wMorvane");
+
+        const std::string got = ChooseDataDir(program, user);
+
+        if (c.want == Want::Program) {
+            EXPECT_EQ(got, program + "/");
+            EXPECT_TRUE(Entries(program).empty()) << "the probe file was left behind";
+            EXPECT_FALSE(fs::exists(tmp.Path("home"))) << "the per-user folder was made for nothing";
+        } else {
+            EXPECT_EQ(got, user + "/");
+            ASSERT_TRUE(fs::is_directory(user));
+            EXPECT_EQ(fs::status(user).permissions() & fs::perms::all, fs::perms::owner_all);
+            EXPECT_EQ(fs::status(tmp.Path("home")).permissions() & fs::perms::all, fs::perms::owner_all);
+        }
+    }
+}
+
+TEST(ChooseDataDir, KeepsAnExistingUserFolderAndItsFiles) {
+    TempFolder tmp;
+    fs::create_directories(tmp.Path("user"));
+    tmp.Put("user/wMorvane.ini", "[RESULT]\r\nRowCount=3\r\n");
+    fs::permissions(tmp.Path("user"), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+
+    EXPECT_EQ(ChooseDataDir(tmp.Path("none"), tmp.Path("user") + "/"), tmp.Path("user") + "/");
+    EXPECT_EQ(tmp.Get("user/wMorvane.ini"), "[RESULT]\r\nRowCount=3\r\n");
+    // A folder that exists is not the program's to change.
+    EXPECT_EQ(fs::status(tmp.Path("user")).permissions() & fs::perms::all,
+              fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+}
+
+TEST(ChooseDataDir, UserFolderThatCannotBeMadeIsAFileErrorNamingIt) {
+    TempFolder tmp;
+    tmp.Put("file", "x");
+    const struct {
+        const char* name;
+        std::string user;
+    } rows[] = {
+        {"under a regular file", tmp.Path("file/wMorvane")},
+        {"a regular file itself", tmp.Path("file")},
+        {"empty (no home folder known)", ""},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        try {
+            ChooseDataDir(tmp.Path("none"), r.user);
+            ADD_FAILURE() << "no FileError";
+        } catch (const FileError& e) {
+            EXPECT_NE(std::string(e.what()).find("\"" + r.user + "\""), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_EQ(tmp.Get("file"), "x");
+}
+
+TEST(ChooseDataDir, AsksTheProbeAboutTheProgramFolderOnly) {
+    for (const bool writable : {true, false}) {
+        SCOPED_TRACE(writable ? "writable" : "not writable");
+        TempFolder tmp;
+        std::vector<std::string> asked;
+        const std::string got = ChooseDataDir(tmp.Path("app"), tmp.Path("user"), [&](const std::string& d) {
+            asked.push_back(d);
+            return writable;
+        });
+        EXPECT_EQ(asked, std::vector<std::string>{tmp.Path("app")});
+        EXPECT_EQ(got, writable ? tmp.Path("app") + "/" : tmp.Path("user") + "/");
+        EXPECT_EQ(fs::exists(tmp.Path("user")), !writable);
+    }
+}
+
+// Runs body in a child process whose view of dir is a read-only bind mount, which ends with the
+// child. Gives body's text, or "" with why set when this system cannot make such a mount for us.
+std::string InReadOnlyMount(const std::string& dir, const std::function<std::string()>& body, std::string& why) {
+    int pipefd[2];
+    if (::pipe(pipefd) != 0) {
+        why = "pipe failed";
+        return "";
+    }
+    const uid_t uid = ::geteuid();
+    const gid_t gid = ::getegid();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(pipefd[0]);
+        auto say = [&](const std::string& s, int code) {
+            if (::write(pipefd[1], s.data(), s.size()) < 0) code = 9;
+            ::_exit(code);
+        };
+        // As root a mount namespace is enough; others need a user namespace where they are root.
+        if (::unshare(CLONE_NEWNS) != 0) {
+            if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+                say(std::string("unshare: ") + std::strerror(errno), 2);
+            auto put = [](const char* file, const std::string& text) {
+                std::ofstream f(file);
+                f << text;
+                return static_cast<bool>(f.flush());
+            };
+            put("/proc/self/setgroups", "deny");
+            if (!put("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1\n") ||
+                !put("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1\n"))
+                say("cannot map the user into a user namespace", 2);
+        }
+        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount(dir.c_str(), dir.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+            ::mount(nullptr, dir.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
+            say(std::string("mount: ") + std::strerror(errno), 2);
+        const std::string check = dir + "/check";
+        const int fd = ::open(check.c_str(), O_CREAT | O_EXCL | O_WRONLY, 0600);
+        if (fd >= 0) say("the read-only mount took a new file", 2);
+        try {
+            say(body(), 0);
+        } catch (const std::exception& e) {
+            say(std::string("exception: ") + e.what(), 0);
+        }
+    }
+    ::close(pipefd[1]);
+    std::string out;
+    char buf[512];
+    ssize_t n;
+    while ((n = ::read(pipefd[0], buf, sizeof buf)) > 0) out.append(buf, static_cast<size_t>(n));
+    ::close(pipefd[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        why = out.empty() ? "the child process failed" : out;
+        return "";
+    }
+    return out;
+}
+
+// The case an installed copy meets: the folder exists, its permission bits may say "writable"
+// (they do for root), yet no file can be made in it.
+TEST(ChooseDataDir, ReadOnlyMountedProgramFolderGivesTheUserFolder) {
+    TempFolder tmp;
+    fs::create_directory(tmp.Path("app"));
+    const std::string program = tmp.Path("app");
+    const std::string user = tmp.Path("home/wMorvane");
+    std::string why;
+    const std::string got = InReadOnlyMount(
+        program,
+        [&] {
+            const std::string dir = ChooseDataDir(program, user);
+            return dir + (fs::is_directory(user) ? " (created)" : " (missing)");
+        },
+        why);
+    if (got.empty()) GTEST_SKIP() << "no read-only bind mount can be made here: " << why;
+    EXPECT_EQ(got, user + "/ (created)");
+    EXPECT_TRUE(fs::is_directory(user));
+    EXPECT_TRUE(Entries(program).empty());
+}
+
+}  // namespace
