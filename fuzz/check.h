@@ -1,0 +1,47 @@
+// Invariant checks for the fuzz harnesses: a broken one prints what was expected and aborts,
+// which libFuzzer records as a crash with its input, and which fails the corpus replay test.
+#pragma once
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+namespace fuzzcheck {
+
+// Bytes shown with C escapes, so control bytes and cp1251 letters stay readable in a log.
+inline std::string Shown(std::string_view s, size_t limit = 200)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    std::string out = "\"";
+    for (size_t i = 0; i < s.size() && i < limit; ++i) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (c == '\\' || c == '"') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c >= 0x20 && c < 0x7F) {
+            out += static_cast<char>(c);
+        } else {
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    out += s.size() > limit ? "\"..." : "\"";
+    return out;
+}
+
+[[noreturn]] inline void Fail(const char* file, int line, const char* cond, const std::string& detail)
+{
+    std::fprintf(stderr, "%s:%d: check failed: %s\n%s\n", file, line, cond, detail.c_str());
+    std::fflush(stderr);
+    std::abort();
+}
+
+}  // namespace fuzzcheck
+
+// CHECK(cond, detail): detail is any expression giving a std::string, built only on failure.
+#define CHECK(cond, detail)                                                        \
+    do {                                                                           \
+        if (!(cond)) ::fuzzcheck::Fail(__FILE__, __LINE__, #cond, (detail));       \
+    } while (0)
