@@ -9,9 +9,9 @@ start_display
 note "display $DISPLAY"
 
 # A caption that differs only after the exact one must not be taken for it.
-xmessage -title "$CAPTION - extra" -buttons other:3 decoy >/dev/null 2>&1 &
+xmessage -title "$CAPTION - extra" -buttons other:3 decoy >"$E2E_TMP/decoy.log" 2>&1 &
 track $!
-xmessage -title "$CAPTION" -buttons okay:0 -default okay 'harness self-test' >/dev/null 2>&1 &
+xmessage -title "$CAPTION" -buttons okay:0 -default okay 'harness self-test' >"$E2E_TMP/app.log" 2>&1 &
 APP_PID=$!
 track "$APP_PID"
 WID=$(timeout 10 xdotool search --sync --onlyvisible --name "$CAPTION_RE" | head -1) || true

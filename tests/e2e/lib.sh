@@ -17,6 +17,7 @@ E2E_NAME=$(basename "$0" .sh)
 : "${WM_BIN:?WM_BIN must name the built wMorvane}"
 [ -x "$WM_BIN" ] || { echo "FAIL: $WM_BIN is not an executable" >&2; exit 1; }
 E2E_OUT=${E2E_OUT:-$PWD}
+SRC_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 
 CAPTION='Morvane (буксировка) - Tavrena'
 CAPTION_RE='^Morvane \(буксировка\) - Tavrena$'
@@ -42,6 +43,7 @@ APP_PID=""
 APP_RC=""
 WID=""
 XVFB_PID=""
+OPENBOX_PID=""
 CLIP_PID=""
 CLIP_N=0
 
@@ -69,6 +71,14 @@ e2e_cleanup() {
         if [ -n "$XVFB_PID" ] && [ -n "${DISPLAY:-}" ]; then
             import -window root "$E2E_OUT/$E2E_NAME-failure.png" >/dev/null 2>&1 &&
                 echo "   screen at failure: $E2E_OUT/$E2E_NAME-failure.png" >&2
+        fi
+        if [ -n "$XVFB_PID" ] && [ -n "${DISPLAY:-}" ]; then
+            echo "-- windows on $DISPLAY:" >&2
+            xwininfo -root -children 2>&1 | grep -E '^ +0x' | sed 's/^ */   /' >&2
+        fi
+        if [ -n "$APP_PID" ]; then
+            kill -0 "$APP_PID" 2>/dev/null && echo "-- the program (pid $APP_PID) is running" >&2 ||
+                echo "-- the program (pid $APP_PID) has ended" >&2
         fi
         if [ -s "$E2E_TMP/app.log" ]; then
             echo "-- program output:" >&2
@@ -114,12 +124,27 @@ start_display() {
         fail "Xvfb did not start"
     }
     export DISPLAY=":$(head -1 "$E2E_TMP/displayfd")"
-    openbox --sm-disable >"$E2E_TMP/openbox.log" 2>&1 &
-    track $!
-    wait_until 20 wm_running || fail "openbox did not start on $DISPLAY"
+    # While the server that held this display number before is still going away, a client may
+    # reach it instead of ours; a window manager that did so dies with it. So the manager must
+    # be seen on our server, under its own PID, and is started again otherwise.
+    local attempt
+    for attempt in 1 2 3; do
+        openbox --sm-disable >"$E2E_TMP/openbox.log" 2>&1 &
+        OPENBOX_PID=$!
+        track "$OPENBOX_PID"
+        wait_until 10 wm_running && sleep 0.2 && wm_running && return 0
+        kill "$OPENBOX_PID" 2>/dev/null || true
+        note "openbox did not come up on $DISPLAY (attempt $attempt)"
+    done
+    fail "openbox did not start on $DISPLAY"
 }
 
-wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
+# Our openbox runs on our display and is ready to manage windows.
+wm_running() {
+    kill -0 "$OPENBOX_PID" 2>/dev/null &&
+        xprop -root _OPENBOX_PID 2>/dev/null | grep -q "= $OPENBOX_PID\$" &&
+        xprop -root _NET_CLIENT_LIST_STACKING 2>/dev/null | grep -q '^_NET_CLIENT_LIST_STACKING(WINDOW)'
+}
 
 # ---------------------------------------------------------------- files
 
@@ -233,8 +258,9 @@ window_title() {
 
 window_is_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
 
-# The first timer tick moves the focus into the grid about half a second after the start.
-wait_first_tick() { sleep 1; }
+# The first timer tick moves the focus into the grid half a second after the window is made; it
+# gives no sign outside the program, so this waits three times as long.
+wait_first_tick() { sleep 1.5; }
 
 app_running() { kill -0 "$APP_PID" 2>/dev/null; }
 
@@ -322,7 +348,11 @@ wait_popup() {
     sleep 0.2
 }
 
-wait_no_dialog() { wait_until "${1:-10}" no_other_window || fail "a dialog window stayed open"; }
+# wait_no_dialog [SECONDS]: every dialog is gone and the main window has the focus again.
+wait_no_dialog() {
+    wait_until "${1:-10}" no_other_window || fail "a dialog window stayed open"
+    wait_until 5 window_is_active "$WID" || fail "the main window did not get the focus back"
+}
 
 # dialog_text WINDOW: the message of a message box, taken from its selectable label through the
 # X primary selection (a triple click selects the label's text).
@@ -406,6 +436,37 @@ expect_common_section() {
     ini_section "$APPDIR/wMorvane.ini" COMMON | grep -q '^http=http' &&
         fail "the web address is stored with its scheme"
     return 0
+}
+
+# expect_ini_bytes LINE...: wMorvane.ini byte for byte (cp1251, CR LF), but for the value of
+# DateClosePrg, which the expected line gives as "DateClosePrg=*" and which must not be empty.
+expect_ini_bytes() {
+    local ini=$APPDIR/wMorvane.ini
+    [ -f "$ini" ] || fail "wMorvane.ini was not written"
+    grep -qa $'^DateClosePrg=[^\r]' "$ini" || fail "DateClosePrg has no value"
+    put_lines "$EXPECT/wMorvane.ini" "$@"
+    sed 's/^DateClosePrg=[^\r]*/DateClosePrg=*/' "$ini" >"$EXPECT/wMorvane.ini.masked"
+    if ! cmp -s "$EXPECT/wMorvane.ini" "$EXPECT/wMorvane.ini.masked"; then
+        echo "-- wMorvane.ini differs (expected, then written; CR as ^M):" >&2
+        diff <(iconv -f CP1251 -t UTF-8 "$EXPECT/wMorvane.ini" | cat -A) \
+             <(iconv -f CP1251 -t UTF-8 "$EXPECT/wMorvane.ini.masked" | cat -A) >&2 || true
+        fail "wMorvane.ini is not as expected"
+    fi
+}
+
+# The COMMON section as the close writes it, for expect_ini_bytes.
+common_lines() {
+    printf '%s\n' '[COMMON]' 'Vornex=for Tavrena' 'NamePrg=wMorvane' 'Version=1.3  (03.11.2002)' \
+        'AnyInfo=Use with Vexar via Clipboard' "(c)=$(product_text kCopyright)" "http=$(product_text kWebAddress)" \
+        'DateClosePrg=*'
+}
+
+# product_text NAME: one of the program's own lines (copyright, web address) from its source.
+product_text() {
+    local v
+    v=$(sed -n "s/.*$1\[\] = \"\(.*\)\";.*/\1/p" "$SRC_DIR/text/product.h")
+    [ -n "$v" ] || fail "$1 not found in text/product.h"
+    printf '%s' "$v"
 }
 
 # ini_value SECTION KEY
