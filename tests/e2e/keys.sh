@@ -32,10 +32,11 @@ sleep 0.3
 close_app
 expect_table "$CAPTIONS" "$(filled_row 1)" "$(filled_row 2)" "$(filled_row 3)"
 
-note "run 2: the same keys, with the edits kept this time"
+note "run 2: the same keys, with the edits kept this time; F5 also works while a cell is edited"
 start_app
 wait_first_tick
 type_text 'Alpha'
+key F5                      # row 4, the editor still open
 key Return
 key Down
 type_text 'Beta'
@@ -43,10 +44,10 @@ key Return
 key Right
 type_text '7'
 key Return
-key F5                      # row 4, after the three loaded rows
+key F5                      # row 5
 key F8                      # and gone again
 close_app
-expect_table "$CAPTIONS" '1|Alpha|0|0|0|0|0|-' '2|Beta|7|0|0|0|0|-' "$(filled_row 3)"
+expect_table "$CAPTIONS" '1|Alpha|0|0|0|0|0|-' '2|Beta|7|0|0|0|0|-' "$(filled_row 3)" "$(filled_row 4)"
 
 note "run 3: clear-all confirmed; a row added afterwards starts empty"
 start_app
@@ -59,7 +60,7 @@ key F5
 close_app
 expect_table "$CAPTIONS" "$(filled_row 1)" "$(filled_row 2)"
 
-note "run 4: F5 outside the grid does nothing; a click into the grid brings it back"
+note "run 4: F5 outside the grid does nothing; the grid keeps or takes back the focus"
 start_app
 wait_first_tick
 # Backwards from the grid: SpinEdit1, CheckBox1, CheckBox2, Edit2.
@@ -67,7 +68,12 @@ key shift+Tab shift+Tab shift+Tab shift+Tab
 key F5 F8
 client_size
 click_client $((WIDTH / 3)) $((HEIGHT / 2))
-key F5
+key F5                      # row 3
+key Tab                     # on to the speed field, which hands the focus back
+key F5                      # row 4
+# A click into the speed field (72, 2 in the bar above the bottom bar, 137 x 21) leaves the focus in the grid.
+click_client 150 $((HEIGHT - 26 - 20))
+key F5                      # row 5
 close_app
-expect_table "$CAPTIONS" "$(filled_row 1)" "$(filled_row 2)" "$(filled_row 3)"
+expect_table "$CAPTIONS" "$(filled_row 1)" "$(filled_row 2)" "$(filled_row 3)" "$(filled_row 4)" "$(filled_row 5)"
 note "row commands from the keyboard work"

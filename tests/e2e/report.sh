@@ -71,6 +71,14 @@ put_table "$APPDIR" "${TABLE[@]}"
 put_lines "$APPDIR/wMorvane.ini" '[RESULT]' 'RowCount=5' 'SpeedFleet=13.000' 'MetaTow=2' 'YesMetaTow=1'
 start_app
 wait_first_tick
+# Cancelled: nothing is written.
+grid_popup
+wait_popup
+key Up Up Return
+d=$(wait_dialog)
+key Escape
+wait_no_dialog
+expect_files_exactly wMorvane wMorvane.ini "${COLUMN_FILES[@]}"
 make_report fleet
 wait_until 5 test -s "$APPDIR/fleet.TXT" || fail "no report fleet.TXT in the program folder"
 close_app
