@@ -1,0 +1,14 @@
+# The per-ship sum of the fleet calculation: a library of its own so the benchmark can link
+# it without the rest of the calculation. Included from calc/CMakeLists.txt.
+add_library(wm_pershipsum STATIC ${CMAKE_CURRENT_LIST_DIR}/pershipsum.cpp)
+target_include_directories(wm_pershipsum PUBLIC ${CMAKE_CURRENT_LIST_DIR}/..)
+
+if(WM_TESTS)
+  wm_gtest(pershipsum_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/pershipsum_test.cpp LIBS wm_pershipsum)
+endif()
+
+if(WM_BENCH)
+  find_package(benchmark REQUIRED)
+  add_executable(pershipsum_bench ${CMAKE_CURRENT_LIST_DIR}/bench/pershipsum_bench.cpp)
+  target_link_libraries(pershipsum_bench PRIVATE wm_pershipsum benchmark::benchmark benchmark::benchmark_main)
+endif()
