@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The watch under load: while every processor is busy, ten different copies arrive one after
+# The watch under load: while every processor is busy, twenty different copies arrive one after
 # another; each must be pasted exactly once. A clipboard that is not really emptied after a paste
 # (on X11 an emptying request with an old timestamp is silently ignored) shows as a copy that is
 # never taken off the clipboard or as a row pasted twice.
@@ -19,7 +19,7 @@ for ((i = 0; i < $(nproc); i++)); do
 done
 
 want=("$CAPTIONS" "$(filled_row 1)")
-for n in 1 2 3 4 5 6 7 8 9 10; do
+for n in $(seq 1 20); do
     offer_clipboard "$(crlf "$VIEWER_HEADER" "$n 1 Ship$n 10 1 0 20 F$n IN_ORBIT Rx")"
     wait_clipboard_taken 10
     want+=("$((n + 1))|Ship$n|1|10.000|10.000|1|20|Rx Grp=$n  [IN_ORBIT]  Fleet=F$n")
@@ -32,4 +32,4 @@ kill "${HOGS[@]}" 2>/dev/null || true
 
 close_app
 expect_table "${want[@]}"
-note "ten copies under load, each pasted once"
+note "twenty copies under load, each pasted once"
