@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "calc/pershipsum.h"
 #include "table/fleet.h"
 #include "text/errors.h"
 #include "text/numbers.h"
@@ -83,11 +84,8 @@ double MetaFleetSpeed(double T, double P, double M, double U, double L)
 
 double AddPerShip(double P, double d, double t, int32_t count)
 {
-    // The product d * t in extended, the same for every ship; each sum rounded to a double.
-    const Ext dt = Ext{d} * t;
-    for (int32_t ship = 0; ship < count; ++ship)
-        P = static_cast<double>(Ext{P} + dt);
-    return P;
+    // Bit for bit the per-ship loop, in time that does not grow with the count.
+    return AddPerShipFast(P, d, t, count);
 }
 
 FleetTotals CalculateFleet(kvGrid& grid, const std::string& metaText, bool metaOn)

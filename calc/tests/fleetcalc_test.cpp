@@ -216,6 +216,12 @@ TEST(CalculateFleetTest, ArithmeticErrors)
          false, kOverflow,
          {{"1", "a", "-2147483648", "10", "5", "2", "20.000", "-"}, {"2", "b", "-1", "10", "5", "2", "3.000", "-"}},
          2},
+        {"total count above the 32-bit range",
+         {Row8({"1", "a", "2000000000", "10", "5", "2"}), Row8({"2", "b", "2000000000", "10", "5", "2", "3.000"})},
+         "1", false, kOverflow,
+         {{"1", "a", "2000000000", "10", "5", "2", "20.000", "-"},
+          {"2", "b", "2000000000", "10", "5", "2", "3.000", "-"}},
+         2},
         {"drive mass total overflows", {Row8({"1", "a", "2", "1", "1e308", "0"})}, "1", false, kOverflow,
          {{"1", "a", "2", "1", "1e308", "0", "0.000", "-"}}, 1},
         {"mass total overflows", {Row8({"1", "a", "2", "1e308", "0", "0"})}, "1", false, kOverflow,
@@ -266,6 +272,10 @@ TEST(AddPerShipTest, OneRoundedAdditionPerShip)
         {"product kept in extended", -1, 1 + 0x1p-30, 1 - 0x1p-30, 1, -0x1p-60},
         {"eight ships", 0, 87.547, 70.352, 8, 0x1.80f1b4677b396p+15},
         {"overflow", 0, 1e200, 1e200, 1, inf},
+        // Two billion ships: 2e9 exact additions of 10.
+        {"two billion ships", 0, 5, 2, 2000000000, 2e10},
+        // From 2^53 on, adding 1 is a tie that rounds back to even: the sum stays there.
+        {"sum stalls at 2^53", 0x1p53 - 5, 1, 1, 2000000000, 0x1p53},
     };
     for (const auto& c : cases)
         EXPECT_EQ(AddPerShip(c.P, c.d, c.t, c.count), c.want) << c.name;
