@@ -43,9 +43,6 @@ for c in "${CASES[@]}"; do
 
     (expect_table "$CAPTIONS" '1|Corvette|2|10|5|2|20.000|-' '2|Фрегат|1|20|4|1.5|6.000|-' \
         "RES|-|3|40.000|14.000|-|$speed|-") || fail "[$name] wrong table"
-    (expect_ini_section RESULT 'RowCount=4' "SpeedFleet=$speed" "MetaTow=$meta" "YesMetaTow=$on") ||
-        fail "[$name] wrong [RESULT]"
-    (expect_common_section) || fail "[$name] wrong [COMMON]"
     mapfile -t common < <(common_lines)
     (expect_ini_bytes '[RESULT]' 'RowCount=4' "SpeedFleet=$speed" "MetaTow=$meta" "YesMetaTow=$on" '' "${common[@]}") ||
         fail "[$name] wrong bytes in wMorvane.ini"

@@ -206,32 +206,6 @@ ini_section() {
         on && /=/ { print }'
 }
 
-# expect_ini_section SECTION LINE...: the section holds exactly these lines, in this order.
-# A line "Key=*" stands for that key with any non-empty value.
-expect_ini_section() {
-    local section=$1
-    shift
-    local got=() line
-    while IFS= read -r line; do got+=("$line"); done < <(ini_section "$APPDIR/wMorvane.ini" "$section")
-    local ok=1 i
-    [ ${#got[@]} -eq $# ] || ok=0
-    local want=("$@")
-    for ((i = 0; ok && i < $#; i++)); do
-        if [[ ${want[i]} == *'=*' ]]; then
-            [[ ${got[i]} == "${want[i]%\*}"?* ]] || ok=0
-        else
-            [ "${got[i]}" = "${want[i]}" ] || ok=0
-        fi
-    done
-    if [ $ok -eq 0 ]; then
-        echo "-- [$section] expected:" >&2
-        printf '   %s\n' "${want[@]}" >&2
-        echo "-- [$section] written:" >&2
-        printf '   %s\n' "${got[@]}" >&2
-        fail "section [$section] of wMorvane.ini is not as expected"
-    fi
-}
-
 # ---------------------------------------------------------------- the program
 
 start_app() {
@@ -424,18 +398,6 @@ expect_files_exactly() {
         diff <(echo "$want") <(echo "$got") >&2 || true
         fail "the program folder holds other files than expected"
     }
-}
-
-# The settings file's sections, in order.
-ini_sections() { iconv -f CP1251 -t UTF-8 "$APPDIR/wMorvane.ini" | tr -d '\r' | sed -n 's/^\[\(.*\)\]$/\1/p'; }
-
-# expect_common_section: the keys written at close, in their order.
-expect_common_section() {
-    expect_ini_section COMMON 'Vornex=for Tavrena' 'NamePrg=wMorvane' 'Version=1.3  (03.11.2002)' \
-        'AnyInfo=Use with Vexar via Clipboard' '(c)=*' 'http=*' 'DateClosePrg=*'
-    ini_section "$APPDIR/wMorvane.ini" COMMON | grep -q '^http=http' &&
-        fail "the web address is stored with its scheme"
-    return 0
 }
 
 # expect_ini_bytes LINE...: wMorvane.ini byte for byte (cp1251, CR LF), but for the value of

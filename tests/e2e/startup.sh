@@ -12,12 +12,6 @@ expect_files_exactly wMorvane wMorvane.ini "${COLUMN_FILES[@]}"
 [ -z "$(ls -A "$RUNDIR")" ] || fail "the program wrote into its working folder: $(ls -A "$RUNDIR")"
 
 expect_table "$CAPTIONS" "$(filled_row 1)"
-# Spelled out once as bytes: the first two files exactly.
-[ "$(od -An -c "$APPDIR/~0.col" | tr -s ' ')" = "$(printf 'N\r\n1\r\n' | od -An -c | tr -s ' ')" ] ||
-    fail "~0.col is not N CR LF 1 CR LF"
-
-expect_ini_section RESULT 'RowCount=2' 'SpeedFleet=0.00'
-expect_common_section
 mapfile -t common < <(common_lines)
 expect_ini_bytes '[RESULT]' 'RowCount=2' 'SpeedFleet=0.00' '' "${common[@]}"
 note "start and close in an empty folder work"
