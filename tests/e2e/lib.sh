@@ -208,10 +208,20 @@ ini_section() {
 
 # ---------------------------------------------------------------- the program
 
+# start_app: starts the program in its folder (working folder elsewhere) and waits for its window.
 start_app() {
+    launch_app
+    find_main_window
+}
+
+launch_app() {
     (cd "$RUNDIR" && exec "$APPDIR/wMorvane") >"$E2E_TMP/app.log" 2>&1 &
     APP_PID=$!
     track "$APP_PID"
+    WID=""
+}
+
+find_main_window() {
     WID=$(timeout 20 xdotool search --sync --onlyvisible --name "$CAPTION_RE" | head -1) || true
     [ -n "$WID" ] || fail "no window captioned \"$CAPTION\" appeared"
     local name
@@ -291,6 +301,7 @@ other_windows() {
     done
     return 0
 }
+window_gone() { ! xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null | grep -qx "$1"; }
 has_other_window() { [ -n "$(other_windows)" ]; }
 no_other_window() { [ -z "$(other_windows)" ]; }
 
