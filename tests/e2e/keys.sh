@@ -26,6 +26,8 @@ key F8 F8 F8                # down to row 1; a lone data row is never deleted
 key F5 F5                   # rows 2 and 3 again, empty
 key ctrl+F8
 dlg=$(wait_dialog)
+text=$(dialog_text "$dlg")
+[ "$text" = 'Вы желаете удалисть ВСЕ из таблицы ?' ] || fail "the confirmation asks \"$text\""
 key Escape
 wait_no_dialog
 sleep 0.3
