@@ -1,0 +1,737 @@
+#include "app/TForm1.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QFileDialog>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app/about.h"
+#include "app/clipboard.h"
+#include "app/icons.h"
+#include "app/kvStringGrid.h"
+#include "app/qtext.h"
+#include "calc/fleetcalc.h"
+#include "store/files.h"
+#include "store/report.h"
+#include "store/tablefiles.h"
+#include "table/fleet.h"
+#include "text/errors.h"
+#include "text/numbers.h"
+#include "text/product.h"
+#include "text/strutil.h"
+
+namespace {
+
+const QString kTitle = QStringLiteral("Morvane");
+constexpr QRgb kSilver = 0xC0C0C0;
+constexpr QRgb kGrey = 0x808080;
+
+const QString kMetaCaption = QStringLiteral("Значение Метатехнологии (буксировка) = ");
+
+// "MS Sans Serif" 8 pt where it exists. Elsewhere the desktop's own sans at 8 pt, narrowed just
+// enough that the longest caption still ends before the field placed after it (Edit2 at 232).
+QFont WindowFont()
+{
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPointSize(8);
+    if (QFontDatabase::families().contains(font.family()))
+        return font;
+    font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    font.setPointSize(8);
+    const int room = 232 - 8 - 2;
+    const int width = QFontMetrics(font).horizontalAdvance(kMetaCaption);
+    if (width > room)
+        font.setStretch(std::max(50, 100 * room / width));
+    return font;
+}
+
+void SetBase(QWidget* w, QRgb color)
+{
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Base, QColor(color));
+    w->setPalette(pal);
+}
+
+QLabel* MakeLabel(const QString& text, QWidget* parent, const char* name, int x, int y)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->adjustSize();
+    label->move(x, y);
+    return label;
+}
+
+// A panel of the bars: a fixed height, children at their pixel places.
+QFrame* MakePanel(QWidget* parent, const char* name, int height, int frameStyle)
+{
+    auto* panel = new QFrame(parent);
+    panel->setObjectName(QString::fromLatin1(name));
+    panel->setFrameStyle(frameStyle);
+    panel->setFixedHeight(height);
+    return panel;
+}
+
+// The long time format without the time zone, which the system's long time never showed.
+QString LongTimeFormat(const QLocale& locale)
+{
+    const QString format = locale.timeFormat(QLocale::LongFormat);
+    QString out;
+    bool quoted = false;
+    for (QChar c : format) {
+        if (c == u'\'')
+            quoted = !quoted;
+        if (!quoted && c == u't')
+            continue;
+        out += c;
+    }
+    return out.simplified();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// TSpinEdit
+
+TSpinEdit::TSpinEdit(QWidget* parent) : QAbstractSpinBox(parent)
+{
+    setButtonSymbols(QAbstractSpinBox::UpDownArrows);
+    setKeyboardTracking(true);
+}
+
+int TSpinEdit::Value() const
+{
+    return DelayValue(ToCp(Text()));
+}
+
+void TSpinEdit::SetValue(int value)
+{
+    SetText(QString::number(std::clamp(value, MinValue, MaxValue)));
+}
+
+QString TSpinEdit::Text() const
+{
+    return lineEdit()->text();
+}
+
+void TSpinEdit::SetText(const QString& text)
+{
+    if (lineEdit()->text() != text)
+        lineEdit()->setText(text);
+    update();
+}
+
+void TSpinEdit::stepBy(int steps)
+{
+    SetValue(Value() + steps);
+    selectAll();
+}
+
+// Every text may stand; what it means is decided when it is read.
+QValidator::State TSpinEdit::validate(QString&, int&) const
+{
+    return QValidator::Intermediate;
+}
+
+void TSpinEdit::fixup(QString&) const {}
+
+QAbstractSpinBox::StepEnabled TSpinEdit::stepEnabled() const
+{
+    if (isReadOnly() || !isEnabled())
+        return StepNone;
+    const int v = Value();
+    StepEnabled e = StepNone;
+    if (v < MaxValue)
+        e |= StepUpEnabled;
+    if (v > MinValue)
+        e |= StepDownEnabled;
+    return e;
+}
+
+void TSpinEdit::keyPressEvent(QKeyEvent* event)
+{
+    const QString typed = event->text();
+    const bool command = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (!command && !typed.isEmpty() && typed.at(0).isPrint()) {
+        for (QChar c : typed) {
+            const bool allowed = (c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u'.';
+            if (!allowed) {
+                event->accept();
+                return;
+            }
+        }
+    }
+    QAbstractSpinBox::keyPressEvent(event);
+}
+
+void TSpinEdit::focusInEvent(QFocusEvent* event)
+{
+    QAbstractSpinBox::focusInEvent(event);
+    // A popup or another window taking the keyboard for a while is no entering and leaving.
+    if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason)
+        emit Entered();
+}
+
+void TSpinEdit::focusOutEvent(QFocusEvent* event)
+{
+    QAbstractSpinBox::focusOutEvent(event);
+    if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason)
+        emit Exited();
+}
+
+// ---------------------------------------------------------------------------------------------
+// TForm1: building the window
+
+TForm1::TForm1(const QString& programDir, Dialogs d, QWidget* parent) : QWidget(parent), dialogs(std::move(d))
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Morvane (буксировка) - Tavrena"));
+    setFont(WindowFont());
+
+    BuildControls();
+    BuildMenu();
+
+    SD1 = new QFileDialog(this);
+    SD1->setObjectName(QStringLiteral("SD1"));
+    SD1->setOption(QFileDialog::DontUseNativeDialog);
+    SD1->setAcceptMode(QFileDialog::AcceptSave);
+    SD1->setFileMode(QFileDialog::AnyFile);
+    SD1->setDefaultSuffix(QStringLiteral("TXT"));
+    SD1->setNameFilters({QStringLiteral("Текстовые файлы (*.TXT)"), QStringLiteral("Все файлы (*)")});
+    SD1->setSizeGripEnabled(true);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(500);
+    connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+
+    if (!dialogs.error)
+        dialogs.error = [this](const QString& text) { QMessageBox::critical(this, kTitle, text); };
+    if (!dialogs.message)
+        dialogs.message = [this](const QString& text) {
+            QMessageBox box(QMessageBox::NoIcon, kTitle, text, QMessageBox::Ok, this);
+            box.exec();
+        };
+    if (!dialogs.confirm)
+        dialogs.confirm = [this](const QString& text) {
+            QMessageBox box(QMessageBox::Question, QStringLiteral("Подтверждение"), text,
+                            QMessageBox::Ok | QMessageBox::Cancel, this);
+            box.setDefaultButton(QMessageBox::Ok);
+            box.setEscapeButton(QMessageBox::Cancel);
+            return box.exec() == QMessageBox::Ok;
+        };
+    if (!dialogs.saveFile)
+        dialogs.saveFile = [this]() -> QString {
+            if (!lastReportFile_.isEmpty())
+                SD1->selectFile(lastReportFile_);
+            if (SD1->exec() != QDialog::Accepted || SD1->selectedFiles().isEmpty())
+                return {};
+            lastReportFile_ = SD1->selectedFiles().constFirst();
+            return lastReportFile_;
+        };
+    if (!dialogs.about)
+        dialogs.about = [this] {
+            if (AboutBox)
+                AboutBox->ShowAbout();
+        };
+
+    ProgramDir = programDir.isEmpty() ? QCoreApplication::applicationDirPath() : programDir;
+    if (!ProgramDir.endsWith(u'/'))
+        ProgramDir += u'/';
+
+    // Outer size 630 x 470 in the middle of the screen; the client area is what we size.
+    resize(622, 443);
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.x() + (area.width() - 630) / 2, area.y() + (area.height() - 470) / 2);
+    }
+
+    // The first control of the focus cycle has the focus when the window first comes up.
+    CheckBox1->setFocus(Qt::OtherFocusReason);
+
+    FormCreate();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::BuildControls()
+{
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    // Bottom bar.
+    Panel1 = MakePanel(this, "Panel1", 26, QFrame::WinPanel | QFrame::Sunken);
+
+    SpeedButton1 = new QToolButton(Panel1);
+    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
+    SpeedButton1->setGeometry(16, 2, 23, 22);
+    SpeedButton1->setIcon(icons::AboutGlyph());
+    SpeedButton1->setIconSize(QSize(16, 16));
+    SpeedButton1->setFocusPolicy(Qt::NoFocus);
+
+    SB1 = new QToolButton(Panel1);
+    SB1->setObjectName(QStringLiteral("SB1"));
+    SB1->setGeometry(48, 2, 23, 22);
+    SB1->setIcon(icons::CalculatorGlyph());
+    SB1->setIconSize(QSize(16, 16));
+    SB1->setFocusPolicy(Qt::NoFocus);
+    SB1->setToolTip(QStringLiteral("Расчет"));
+
+    CheckBox1 = new QCheckBox(QStringLiteral("АвтоОбработка (Clipboard)"), Panel1);
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    CheckBox1->setGeometry(80, 5, 169, 17);
+
+    SpinEdit1 = new TSpinEdit(Panel1);
+    SpinEdit1->setObjectName(QStringLiteral("SpinEdit1"));
+    SpinEdit1->setGeometry(248, 2, 57, 22);
+    SpinEdit1->MinValue = kDelayMin;
+    SpinEdit1->MaxValue = kDelayMax;
+    SpinEdit1->SetValue(kDelayBlank);
+    SpinEdit1->setToolTip(QStringLiteral("Таймер (задержка)"));
+    SetBase(SpinEdit1, kSilver);
+
+    Label2 = new QLabel(FromCp(product::kCopyright), Panel1);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    {
+        QPalette pal = Label2->palette();
+        pal.setColor(QPalette::WindowText, QColor(kGrey));
+        Label2->setPalette(pal);
+    }
+    Panel1->installEventFilter(this);  // Label2 keeps to the right edge
+
+    // The notebook with its one page.
+    TN1 = new QTabWidget(this);
+    TN1->setObjectName(QStringLiteral("TN1"));
+    TN1->setFocusPolicy(Qt::NoFocus);
+    TN1->tabBar()->setFocusPolicy(Qt::NoFocus);
+    TabPage1 = new QWidget;
+    TabPage1->setObjectName(QStringLiteral("TabPage1"));
+    TN1->addTab(TabPage1, QStringLiteral("Расчет"));
+
+    auto* page = new QVBoxLayout(TabPage1);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->setSpacing(0);
+
+    Panel3 = MakePanel(TabPage1, "Panel3", 25, QFrame::WinPanel | QFrame::Sunken);
+    Label3 = MakeLabel(kMetaCaption, Panel3, "Label3", 8, 6);
+    Edit2 = new QLineEdit(QStringLiteral("1"), Panel3);
+    Edit2->setObjectName(QStringLiteral("Edit2"));
+    Edit2->setGeometry(232, 2, 57, 21);
+    SetBase(Edit2, kSilver);
+    CheckBox2 = new QCheckBox(QStringLiteral("Есть МетаТехнлогия"), Panel3);
+    CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
+    CheckBox2->setGeometry(304, 4, 209, 17);
+
+    GroupBox1 = new QGroupBox(QStringLiteral("Гипотетический флот : "), TabPage1);
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    auto* group = new QVBoxLayout(GroupBox1);
+    group->setContentsMargins(2, 2, 2, 2);
+    group->setSpacing(0);
+
+    kvSG1 = new kvStringGrid(GroupBox1);
+    kvSG1->setObjectName(QStringLiteral("kvSG1"));
+
+    Panel2 = MakePanel(GroupBox1, "Panel2", 25, QFrame::Box | QFrame::Raised);
+    Label1 = MakeLabel(QStringLiteral("Скорость = "), Panel2, "Label1", 8, 6);
+    Edit1 = new QLineEdit(QStringLiteral("0.000"), Panel2);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->setGeometry(72, 2, 137, 21);
+    Edit1->setReadOnly(true);
+    SetBase(Edit1, kSilver);
+    Edit1->installEventFilter(this);
+
+    group->addWidget(kvSG1, 1);
+    group->addWidget(Panel2);
+    page->addWidget(Panel3);
+    page->addWidget(GroupBox1, 1);
+    outer->addWidget(TN1, 1);
+    outer->addWidget(Panel1);
+
+    // Focus cycle: CheckBox1, SpinEdit1, kvSG1, Edit1, Edit2, CheckBox2.
+    setTabOrder(CheckBox1, SpinEdit1);
+    setTabOrder(SpinEdit1, kvSG1);
+    setTabOrder(kvSG1, Edit1);
+    setTabOrder(Edit1, Edit2);
+    setTabOrder(Edit2, CheckBox2);
+
+    connect(SpeedButton1, &QToolButton::clicked, this, &TForm1::SpeedButton1Click);
+    connect(SB1, &QToolButton::clicked, this, &TForm1::SB1Click);
+    connect(CheckBox1, &QCheckBox::clicked, this, &TForm1::CheckBox1Click);
+    connect(SpinEdit1, &TSpinEdit::Entered, this, &TForm1::SpinEdit1Enter);
+    connect(SpinEdit1, &TSpinEdit::Exited, this, &TForm1::SpinEdit1Exit);
+
+    // A row that the user removes while a paste waits for the window must not get the next cells.
+    connect(kvSG1->GridModel(), &QAbstractItemModel::rowsAboutToBeRemoved, this,
+            [this](const QModelIndex&, int first, int) {
+                if (pasting_ && pasteRow_ >= 1 && first <= pasteRow_ - 1)
+                    pasteRowLost_ = true;
+            });
+}
+
+void TForm1::BuildMenu()
+{
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+
+    auto item = [this](const char* name, const QString& caption, const QKeySequence& key, void (TForm1::*handler)()) {
+        auto* a = new QAction(caption, this);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setShortcut(key);
+        // The shortcuts belong to the grid: they act while it or its cell editor has the focus.
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        PopupMenu1->addAction(a);
+        kvSG1->addAction(a);
+        connect(a, &QAction::triggered, this, handler);
+        return a;
+    };
+    auto separator = [this](const char* name) {
+        QAction* a = PopupMenu1->addSeparator();
+        a->setObjectName(QString::fromLatin1(name));
+        return a;
+    };
+
+    N1 = item("N1", QStringLiteral("Добавить строку"), QKeySequence(Qt::Key_F5), &TForm1::N1Click);
+    Clipboard1 = item("Clipboard1", QStringLiteral("Вставить информацию из Clipboard (из Vexar)"),
+                      QKeySequence(Qt::SHIFT | Qt::Key_F5), &TForm1::Clipboard1Click);
+    N3 = item("N3", QStringLiteral("Очистить строку"), QKeySequence(Qt::Key_F3), &TForm1::N3Click);
+    N2 = item("N2", QStringLiteral("Удалить ПОСЛЕДНЮЮ строку"), QKeySequence(Qt::Key_F8), &TForm1::N2Click);
+    N4 = separator("N4");
+    N7 = item("N7", QStringLiteral("Результат - в текст файл."), QKeySequence(), &TForm1::N7Click);
+    N5 = separator("N5");
+    N6 = item("N6", QStringLiteral("Очистить ВСЮ таблицу"), QKeySequence(Qt::CTRL | Qt::Key_F8), &TForm1::N6Click);
+
+    kvSG1->SetPopupMenu(PopupMenu1);
+}
+
+void TForm1::FormCreate()
+{
+    FirstTick = true;
+    SD1->setDirectory(ProgramDir);
+    if (!Guarded([&] {
+            SetupFleetTable(Grid());
+            Grid().Editing = true;
+        }))
+        return;
+
+    FormFields fields{ToCp(Edit1->text()), ToCp(Edit2->text()), CheckBox2->isChecked()};
+    QString failure;
+    try {
+        LoadSettingsAndColumns(Dir(), Grid(), fields);
+    } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
+    }
+    // The settings are read before the columns, so they stand even when a column file failed.
+    Edit1->setText(FromCp(fields.speed));
+    Edit2->setText(FromCp(fields.meta));
+    CheckBox2->setChecked(fields.metaOn);
+    if (!failure.isEmpty()) {
+        ShowError(failure);
+        return;  // the timer stays off
+    }
+    EnableTimer();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Helpers
+
+kvGrid& TForm1::Grid()
+{
+    return kvSG1->Grid();
+}
+
+std::string TForm1::Dir() const
+{
+    return QFile::encodeName(ProgramDir).toStdString();
+}
+
+void TForm1::EnableTimer()
+{
+    if (!Timer1->isActive())
+        Timer1->start();
+}
+
+void TForm1::DisableTimer()
+{
+    Timer1->stop();
+}
+
+void TForm1::FocusGrid()
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (focus == kvSG1 || (focus && kvSG1->isAncestorOf(focus)))
+        return;
+    kvSG1->setFocus(Qt::OtherFocusReason);
+}
+
+void TForm1::ShowError(const QString& text)
+{
+    dialogs.error(text);
+}
+
+void TForm1::ShowMessage(const QString& text)
+{
+    dialogs.message(text);
+}
+
+template <class F>
+bool TForm1::Guarded(F&& step)
+{
+    try {
+        step();
+        return true;
+    } catch (const std::exception& e) {
+        ShowError(QString::fromUtf8(e.what()));
+    } catch (...) {
+        ShowError(QStringLiteral("Неизвестная ошибка"));
+    }
+    return false;
+}
+
+QString TForm1::DateTimeText(const QDateTime& when)
+{
+    const QLocale locale = QLocale::system();
+    return locale.toString(when.date(), QLocale::ShortFormat) + u' ' + locale.toString(when.time(), LongTimeFormat(locale));
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Edit1 && event->type() == QEvent::FocusIn &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+        Edit1Enter();
+    } else if (watched == Panel1 && event->type() == QEvent::Resize) {
+        const int inset = Panel1->frameWidth();
+        Label2->setGeometry(Panel1->width() - inset - 221, inset, 221, Panel1->height() - 2 * inset);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Handlers
+
+void TForm1::SpeedButton1Click()
+{
+    DisableTimer();
+    if (!Guarded([&] { dialogs.about(); }))
+        return;
+    FocusGrid();
+    EnableTimer();
+}
+
+void TForm1::Edit1Enter()
+{
+    FocusGrid();
+}
+
+void TForm1::SB1Click()
+{
+    Edit1->setText(QStringLiteral("0.000"));
+    FleetTotals totals;
+    if (!Guarded([&] { totals = CalculateFleet(Grid(), ToCp(Edit2->text()), CheckBox2->isChecked()); }))
+        return;
+    Edit1->setText(FromCp(FixedText(totals.F, 3)));
+    const FormFields fields{ToCp(Edit1->text()), ToCp(Edit2->text()), CheckBox2->isChecked()};
+    if (!Guarded([&] { SaveAfterCalculation(Dir(), Grid(), fields); }))
+        return;
+    FocusGrid();
+    Grid().SetRow(Grid().RowCount() - 1);
+}
+
+void TForm1::N1Click()
+{
+    Guarded([&] { AddRow(Grid()); });
+}
+
+void TForm1::N2Click()
+{
+    Guarded([&] { DeleteLastRow(Grid()); });
+}
+
+void TForm1::N3Click()
+{
+    Guarded([&] { ClearCurrentRow(Grid()); });
+}
+
+void TForm1::N6Click()
+{
+    Guarded([&] {
+        if (dialogs.confirm(QStringLiteral("Вы желаете удалисть ВСЕ из таблицы ?")))
+            ClearWholeTable(Grid());
+    });
+}
+
+bool TForm1::ReadClipboardLines()
+{
+    BufClipboard.clear();
+    if (!clip::HasTextFresh()) {
+        clip::ErrorBeep();
+        ShowMessage(QStringLiteral("Пусто в Clipboard ..."));
+        return false;
+    }
+    if (const std::optional<QString> text = clip::Text())
+        BufClipboard = SplitLines(ToCp(*text));
+    clip::Clear();
+    if (BufClipboard.empty())
+        return false;
+    if (RecognizeHeader(BufClipboard.front(), ColMap))
+        return true;
+    clip::ErrorBeep();
+    ShowMessage(QStringLiteral("Незнакомые данные !!!"));
+    return false;
+}
+
+bool TForm1::YieldIfDue()
+{
+    if (yieldClock_.elapsed() >= PasteYieldMs) {
+        QCoreApplication::processEvents();
+        yieldClock_.restart();
+    }
+    return !closed_;
+}
+
+void TForm1::Clipboard1Click()
+{
+    // A paste already runs further down the stack (we are inside its wait for the window).
+    if (pasting_)
+        return;
+    pasting_ = true;
+    pasteFailed_ = false;
+    const bool ok = Guarded([&] {
+        BufClipboard.clear();
+        if (!ReadClipboardLines())
+            return;
+        // The lines of this paste, whatever happens to the list while the window takes input.
+        const std::vector<std::string> lines = BufClipboard;
+        kvGrid& grid = Grid();
+        if (IsSummaryRow(grid)) {
+            grid.SetRow(grid.RowCount() - 1);
+            N3->trigger();
+        }
+        yieldClock_.start();
+        for (size_t i = 1; i < lines.size(); ++i) {
+            const LineOutcome line = ConvertGroupLine(lines[i], ColMap);
+            if (!line.addsRow)
+                continue;
+            N1->trigger();
+            const int row = grid.RowCount() - 1;
+            grid.SetRow(row);
+            pasteRow_ = row;
+            pasteRowLost_ = false;
+            if (!YieldIfDue())
+                return;
+            if (line.isGroup && !pasteRowLost_)
+                for (int col = ColNameShip; col <= ColText; ++col)
+                    grid.SetCell(col, row, line.cells[col]);
+            if (!YieldIfDue())
+                return;
+        }
+    });
+    pasting_ = false;
+    pasteRow_ = -1;
+    pasteFailed_ = !ok;
+}
+
+void TForm1::N7Click()
+{
+    Guarded([&] {
+        const QString path = dialogs.saveFile();
+        if (path.isEmpty())
+            return;
+        FillBlankCells(Grid());
+        const ReportInfo info{ToCp(DateTimeText(QDateTime::currentDateTime())), ToCp(Edit2->text()),
+                              CheckBox2->isChecked()};
+        const std::string report = BuildReport(Grid(), info);
+        WriteFileAtomic(QFile::encodeName(path).toStdString(), report);
+    });
+}
+
+void TForm1::Timer1Timer()
+{
+    DisableTimer();
+    if (FirstTick) {
+        FirstTick = false;
+        FocusGrid();
+    }
+    // While a paste runs (started from the menu) the tick leaves the clipboard alone.
+    if (!pasting_) {
+        bool offered = false;
+        if (!Guarded([&] { offered = CheckBox1->isChecked() && clip::HasText(); }))
+            return;
+        if (offered) {
+            Clipboard1->trigger();
+            if (pasteFailed_)
+                return;  // the error was shown; the watch stays off until the user acts
+        }
+    }
+    Timer1->setInterval(SpinEdit1->Value());
+    EnableTimer();
+}
+
+void TForm1::CheckBox1Click()
+{
+    DisableTimer();
+    if (CheckBox1->isChecked()) {
+        SpinEdit1->setEnabled(false);
+        BufClipboard.clear();
+        if (!Guarded([] { clip::Clear(); }))
+            return;
+    } else {
+        SpinEdit1->setEnabled(true);
+    }
+    FocusGrid();
+    EnableTimer();
+}
+
+void TForm1::SpinEdit1Enter()
+{
+    DisableTimer();
+}
+
+void TForm1::SpinEdit1Exit()
+{
+    const QString shown = FromCp(DelayTextOnExit(ToCp(SpinEdit1->Text())));
+    SpinEdit1->SetText(shown);
+    EnableTimer();
+}
+
+bool TForm1::FormCloseQuery()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    // A close at midnight sharp gives the date alone.
+    QString when = DateTimeText(now);
+    if (now.time().hour() == 0 && now.time().minute() == 0 && now.time().second() == 0)
+        when = QLocale::system().toString(now.date(), QLocale::ShortFormat);
+    const FormFields fields{ToCp(Edit1->text()), ToCp(Edit2->text()), CheckBox2->isChecked()};
+    return Guarded([&] { SaveAtClose(Dir(), Grid(), fields, ToCp(when)); });
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    closed_ = true;
+    DisableTimer();
+    event->accept();
+}

@@ -1,0 +1,173 @@
+// The main window: the fleet table, the calculation fields, the clipboard watch and its timer,
+// the table's popup menu and the report's save dialog. Handlers stay thin and call the core.
+#pragma once
+
+#include <QAbstractSpinBox>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QWidget>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "paste/groupline.h"
+
+class QAction;
+class QCheckBox;
+class QFileDialog;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QTabWidget;
+class QTimer;
+class QToolButton;
+class TAboutBox;
+class kvGrid;
+class kvStringGrid;
+
+// The polling delay field. Its text is free: the keyboard types only digits, signs and ".",
+// but a pasted text stays as it is and reads as the lower bound. Leaving the field never puts
+// back an old value on its own; the window's exit handler decides what the field shows.
+class TSpinEdit : public QAbstractSpinBox {
+    Q_OBJECT
+public:
+    explicit TSpinEdit(QWidget* parent = nullptr);
+
+    int MinValue = 55;
+    int MaxValue = 3000;
+
+    int Value() const;          // the text as a whole number; MinValue when it is none
+    void SetValue(int value);   // writes the value's decimal text, brought into the range first
+    QString Text() const;
+    void SetText(const QString& text);
+
+    void stepBy(int steps) override;
+    QValidator::State validate(QString& input, int& pos) const override;
+    void fixup(QString& input) const override;
+    StepEnabled stepEnabled() const override;
+
+signals:
+    void Entered();
+    void Exited();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+};
+
+class TForm1 : public QWidget {
+    Q_OBJECT
+public:
+    // The dialogs the handlers open. Empty members mean the real top-level boxes; tests put
+    // their own answers in.
+    struct Dialogs {
+        std::function<void(const QString&)> error;    // the standard error box
+        std::function<void(const QString&)> message;  // a simple box with one OK button
+        std::function<bool(const QString&)> confirm;  // question with OK and Cancel; true on OK
+        std::function<QString()> saveFile;            // SD1; empty when cancelled
+        std::function<void()> about;                  // the about box, shown modally
+    };
+
+    // programDir: the folder of the settings and column files with its trailing "/";
+    // empty means the folder of the executable.
+    explicit TForm1(const QString& programDir = QString(), Dialogs dialogs = Dialogs(), QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // Controls, under their designer names.
+    QFrame* Panel1;
+    QToolButton* SpeedButton1;
+    QToolButton* SB1;
+    QCheckBox* CheckBox1;
+    TSpinEdit* SpinEdit1;
+    QLabel* Label2;
+    QTabWidget* TN1;
+    QWidget* TabPage1;
+    QFrame* Panel3;
+    QLabel* Label3;
+    QLineEdit* Edit2;
+    QCheckBox* CheckBox2;
+    QGroupBox* GroupBox1;
+    kvStringGrid* kvSG1;
+    QFrame* Panel2;
+    QLabel* Label1;
+    QLineEdit* Edit1;
+    std::vector<std::string> BufClipboard;  // the paste's line list (cp1251)
+
+    QMenu* PopupMenu1;
+    QAction* N1;
+    QAction* Clipboard1;
+    QAction* N3;
+    QAction* N2;
+    QAction* N4;
+    QAction* N7;
+    QAction* N5;
+    QAction* N6;
+    QFileDialog* SD1;
+    QTimer* Timer1;
+
+    bool FirstTick = false;
+    QString ProgramDir;
+    ColumnMap ColMap;  // the viewer's column positions, kept for the run
+    TAboutBox* AboutBox = nullptr;
+    Dialogs dialogs;
+    // How much work the paste does before it lets the window take input and repaint.
+    int PasteYieldMs = 16;
+
+    kvGrid& Grid();
+    bool Pasting() const { return pasting_; }
+
+    // The date and time as the system writes them: short date, one space, long time.
+    static QString DateTimeText(const QDateTime& when);
+
+public slots:
+    void SpeedButton1Click();
+    void Edit1Enter();
+    void SB1Click();
+    void N1Click();
+    void N2Click();
+    void N3Click();
+    void N6Click();
+    void Clipboard1Click();
+    void N7Click();
+    void Timer1Timer();
+    void CheckBox1Click();
+    void SpinEdit1Enter();
+    void SpinEdit1Exit();
+
+public:
+    bool ReadClipboardLines();
+    // Runs SaveAtClose; false (with the error shown) keeps the window open.
+    bool FormCloseQuery();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildControls();
+    void BuildMenu();
+    void FormCreate();
+
+    void EnableTimer();
+    void DisableTimer();
+    void FocusGrid();
+    std::string Dir() const;
+
+    void ShowError(const QString& text);
+    void ShowMessage(const QString& text);
+    template <class F>
+    bool Guarded(F&& step);
+
+    bool YieldIfDue();
+
+    bool pasting_ = false;
+    bool pasteFailed_ = false;
+    int pasteRow_ = -1;        // the grid row the running paste fills next
+    bool pasteRowLost_ = false;
+    bool closed_ = false;
+    QElapsedTimer yieldClock_;
+    QString lastReportFile_;
+};

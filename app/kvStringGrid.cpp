@@ -341,7 +341,9 @@ void kvStringGrid::PaintCorner(QWidget* corner)
     }
     QStyleOptionHeader opt;
     opt.initFrom(corner);
+    // The corner takes no clicks, but it reads like every other caption.
     opt.state |= QStyle::State_Enabled | QStyle::State_Raised;
+    opt.palette.setCurrentColorGroup(QPalette::Active);
     opt.rect = corner->rect();
     opt.position = QStyleOptionHeader::OnlyOneSection;
     opt.orientation = Qt::Horizontal;

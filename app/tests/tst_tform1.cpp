@@ -1,0 +1,903 @@
+// The main window: its controls, focus rules, shortcuts, timer, delay field, commands and files.
+#include <QAbstractItemModel>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+#include <memory>
+
+#include "app/TForm1.h"
+#include "app/kvStringGrid.h"
+#include "app/qtext.h"
+#include "table/fleet.h"
+
+namespace {
+
+// What the window's dialogs were asked; the answers the test gives.
+struct Seen {
+    QStringList errors;
+    QStringList messages;
+    QStringList confirms;
+    bool confirmAnswer = true;
+    QString saveAnswer;
+    int abouts = 0;
+    std::function<void()> onAbout;
+};
+
+TForm1::Dialogs Hooks(Seen& seen)
+{
+    TForm1::Dialogs d;
+    d.error = [&seen](const QString& t) { seen.errors << t; };
+    d.message = [&seen](const QString& t) { seen.messages << t; };
+    d.confirm = [&seen](const QString& t) {
+        seen.confirms << t;
+        return seen.confirmAnswer;
+    };
+    d.saveFile = [&seen] { return seen.saveAnswer; };
+    d.about = [&seen] {
+        ++seen.abouts;
+        if (seen.onAbout)
+            seen.onAbout();
+    };
+    return d;
+}
+
+// A window over its own empty program folder.
+struct Fixture {
+    QTemporaryDir dir;
+    Seen seen;
+    std::unique_ptr<TForm1> form;
+
+    TForm1& Make(TForm1::Dialogs dialogs)
+    {
+        form = std::make_unique<TForm1>(dir.path() + "/", std::move(dialogs));
+        return *form;
+    }
+    TForm1& Make() { return Make(Hooks(seen)); }
+    TForm1& Shown()
+    {
+        Make();
+        form->show();
+        if (!QTest::qWaitForWindowActive(form.get()))
+            qWarning("the window did not become active");
+        return *form;
+    }
+    QString Path(const QString& name) const { return dir.path() + "/" + name; }
+    QByteArray Read(const QString& name) const
+    {
+        QFile f(Path(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    kvGrid& Grid() { return form->Grid(); }
+    QString Cell(int col, int row) { return FromCp(Grid().Cell(col, row)); }
+    void SetRow(int row, const QStringList& cells)
+    {
+        for (int c = 0; c < cells.size(); ++c)
+            Grid().SetCell(c + 1, row, ToCp(cells[c]));
+    }
+};
+
+void SetClipboard(const QString& text)
+{
+    QGuiApplication::clipboard()->setText(text);
+}
+
+QString ClipboardText()
+{
+    return QGuiApplication::clipboard()->text();
+}
+
+QWidget* Focus()
+{
+    return QApplication::focusWidget();
+}
+
+const QString kHeader = QStringLiteral("GRP # NAME WEIGHT DRV Q CSPEED FLEET STATE RACE");
+
+QString Lines(const QStringList& lines)
+{
+    return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+}
+
+}  // namespace
+
+class TestTForm1 : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void controlsSitAtTheirPlaces_data();
+    void controlsSitAtTheirPlaces();
+    void barsKeepTheirHeightsWhenResized();
+    void captionsColoursAndHints();
+    void menuItems_data();
+    void menuItems();
+    void focusCycle();
+    void startFocusAndFirstTick();
+    void speedFieldHandsTheFocusToTheGrid();
+    void shortcutsActOnlyInTheGrid_data();
+    void shortcutsActOnlyInTheGrid();
+    void timerStopsAndRestarts();
+    void newDelayTakesEffectOneTickLate();
+    void failedLoadLeavesTheTimerOff();
+    void delayFieldOnLeaving_data();
+    void delayFieldOnLeaving();
+    void delayFieldKeyboardPasteAndSteps();
+    void watchSwitch();
+    void watchPastesOnATick();
+    void rowCommandsThroughTheMenu();
+    void calculationShowsSavesAndFocuses();
+    void arithmeticErrorStopsBeforeTheSave();
+    void failedSaveAfterCalculationSkipsTheFocus();
+    void closeKeepsTheWindowWhenASaveFails();
+    void pasteOfTheWorkedExample();
+    void pasteRefusals_data();
+    void pasteRefusals();
+    void pastesNeverInterleave();
+    void rowDeletedDuringAPasteGetsNoCells();
+    void reportThroughTheHook();
+    void reportThroughTheRealDialog();
+    void dateTimeHasNoTimeZone();
+};
+
+void TestTForm1::init()
+{
+    QGuiApplication::clipboard()->clear();
+}
+
+void TestTForm1::controlsSitAtTheirPlaces_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("parent");
+    QTest::addColumn<QRect>("place");  // width or height -1: not fixed by the design
+    QTest::newRow("SpeedButton1") << "SpeedButton1" << "Panel1" << QRect(16, 2, 23, 22);
+    QTest::newRow("SB1") << "SB1" << "Panel1" << QRect(48, 2, 23, 22);
+    QTest::newRow("CheckBox1") << "CheckBox1" << "Panel1" << QRect(80, 5, 169, 17);
+    QTest::newRow("SpinEdit1") << "SpinEdit1" << "Panel1" << QRect(248, 2, 57, 22);
+    QTest::newRow("Label3") << "Label3" << "Panel3" << QRect(8, 6, -1, -1);
+    QTest::newRow("Edit2") << "Edit2" << "Panel3" << QRect(232, 2, 57, 21);
+    QTest::newRow("CheckBox2") << "CheckBox2" << "Panel3" << QRect(304, 4, 209, 17);
+    QTest::newRow("Label1") << "Label1" << "Panel2" << QRect(8, 6, -1, -1);
+    QTest::newRow("Edit1") << "Edit1" << "Panel2" << QRect(72, 2, 137, 21);
+    QTest::newRow("kvSG1") << "kvSG1" << "GroupBox1" << QRect(-1, -1, -1, -1);
+}
+
+void TestTForm1::controlsSitAtTheirPlaces()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, parent);
+    QFETCH(QRect, place);
+    Fixture f;
+    TForm1& form = f.Shown();
+    auto* w = form.findChild<QWidget*>(name);
+    QVERIFY2(w, qPrintable(name + " is missing"));
+    QCOMPARE(w->parentWidget()->objectName(), parent);
+    if (place.x() >= 0) {
+        QCOMPARE(w->pos(), place.topLeft());
+    }
+    if (place.width() > 0) {
+        QCOMPARE(w->size(), place.size());
+    }
+}
+
+void TestTForm1::barsKeepTheirHeightsWhenResized()
+{
+    Fixture f;
+    TForm1& form = f.Shown();
+    QCOMPARE(form.windowTitle(), QString("Morvane (буксировка) - Tavrena"));
+    QCOMPARE(form.size(), QSize(622, 443));
+
+    for (QSize size : {QSize(622, 443), QSize(900, 640)}) {
+        form.resize(size);
+        QTRY_COMPARE(form.size(), size);
+        QCOMPARE(form.Panel1->height(), 26);
+        QCOMPARE(form.Panel3->height(), 25);
+        QCOMPARE(form.Panel2->height(), 25);
+        // The bottom bar lies flush with the bottom edge and spans the width.
+        const QRect bar(form.Panel1->mapTo(&form, QPoint(0, 0)), form.Panel1->size());
+        QCOMPARE(bar.bottom(), form.height() - 1);
+        QCOMPARE(bar.width(), form.width());
+        // A click at SB1's place lands on SB1; the copyright keeps to the right edge.
+        QCOMPARE(form.childAt(form.Panel1->mapTo(&form, QPoint(48 + 11, 2 + 11))), form.SB1);
+        QCOMPARE(form.Label2->geometry().right(), form.Panel1->width() - form.Panel1->frameWidth() - 1);
+        QCOMPARE(form.Label2->width(), 221);
+        // The grid takes what the bars leave.
+        QVERIFY(form.kvSG1->height() > form.height() - 26 - 25 - 25 - 80);
+    }
+}
+
+void TestTForm1::captionsColoursAndHints()
+{
+    Fixture f;
+    TForm1& form = f.Shown();
+    QCOMPARE(form.CheckBox1->text(), QString("АвтоОбработка (Clipboard)"));
+    QCOMPARE(form.CheckBox2->text(), QString("Есть МетаТехнлогия"));
+    QCOMPARE(form.Label1->text(), QString("Скорость = "));
+    QCOMPARE(form.Label3->text(), QString("Значение Метатехнологии (буксировка) = "));
+    QCOMPARE(form.GroupBox1->title(), QString("Гипотетический флот : "));
+    QCOMPARE(form.TN1->count(), 1);
+    QCOMPARE(form.TN1->tabText(0), QString("Расчет"));
+    QCOMPARE(form.SB1->toolTip(), QString("Расчет"));
+    QCOMPARE(form.SpinEdit1->toolTip(), QString("Таймер (задержка)"));
+    QVERIFY(form.SpeedButton1->toolTip().isEmpty());
+    QVERIFY(!form.SpeedButton1->icon().isNull());
+    QVERIFY(!form.SB1->icon().isNull());
+    QCOMPARE(form.SpeedButton1->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(form.SB1->focusPolicy(), Qt::NoFocus);
+    QVERIFY(form.Edit1->isReadOnly());
+    QVERIFY(!form.CheckBox1->isChecked());
+    QCOMPARE(form.Label2->palette().color(QPalette::WindowText), QColor(0x80, 0x80, 0x80));
+    for (QWidget* w : {static_cast<QWidget*>(form.Edit1), static_cast<QWidget*>(form.Edit2),
+                       static_cast<QWidget*>(form.SpinEdit1), static_cast<QWidget*>(form.kvSG1)})
+        QCOMPARE(w->palette().color(QPalette::Base), QColor(0xC0, 0xC0, 0xC0));
+
+    // First start in an empty folder.
+    QCOMPARE(form.Edit1->text(), QString("0.00"));
+    QCOMPARE(form.Edit2->text(), QString("1"));
+    QCOMPARE(form.SpinEdit1->Text(), QString("100"));
+    QCOMPARE(f.Grid().RowCount(), 2);
+    QCOMPARE(f.Cell(0, 1), QString("1"));
+    QVERIFY(form.Grid().Editing);
+}
+
+void TestTForm1::menuItems_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QKeySequence>("key");
+    QTest::newRow("N1") << "N1" << "Добавить строку" << QKeySequence(Qt::Key_F5);
+    QTest::newRow("Clipboard1") << "Clipboard1" << "Вставить информацию из Clipboard (из Vexar)"
+                                << QKeySequence(Qt::SHIFT | Qt::Key_F5);
+    QTest::newRow("N3") << "N3" << "Очистить строку" << QKeySequence(Qt::Key_F3);
+    QTest::newRow("N2") << "N2" << "Удалить ПОСЛЕДНЮЮ строку" << QKeySequence(Qt::Key_F8);
+    QTest::newRow("N7") << "N7" << "Результат - в текст файл." << QKeySequence();
+    QTest::newRow("N6") << "N6" << "Очистить ВСЮ таблицу" << QKeySequence(Qt::CTRL | Qt::Key_F8);
+}
+
+void TestTForm1::menuItems()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QFETCH(QKeySequence, key);
+    Fixture f;
+    TForm1& form = f.Make();
+    QStringList order;
+    for (QAction* a : form.PopupMenu1->actions())
+        order << a->objectName() + (a->isSeparator() ? "-" : "");
+    QCOMPARE(order, QStringList({"N1", "Clipboard1", "N3", "N2", "N4-", "N7", "N5-", "N6"}));
+    QCOMPARE(form.kvSG1->PopupMenu(), form.PopupMenu1);
+
+    auto* action = form.findChild<QAction*>(name);
+    QVERIFY(action);
+    QCOMPARE(action->text(), caption);
+    QCOMPARE(action->shortcut(), key);
+    QCOMPARE(action->shortcutContext(), Qt::WidgetWithChildrenShortcut);
+    QVERIFY(form.kvSG1->actions().contains(action));
+}
+
+void TestTForm1::focusCycle()
+{
+    Fixture f;
+    TForm1& form = f.Shown();
+    QList<QWidget*> cycle;
+    QWidget* w = form.CheckBox1;
+    do {
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(&form) && w->isEnabled() && !w->focusProxy())
+            cycle << w;
+        w = w->nextInFocusChain();
+    } while (w != form.CheckBox1 && cycle.size() < 20);
+    const QList<QWidget*> expected = {form.CheckBox1, form.SpinEdit1, form.kvSG1, form.Edit1, form.Edit2, form.CheckBox2};
+    QCOMPARE(cycle, expected);
+
+    // Tab in the grid reaches Edit1, which hands the focus straight back.
+    form.kvSG1->setFocus();
+    QTest::keyClick(form.kvSG1, Qt::Key_Tab);
+    QCOMPARE(Focus(), form.kvSG1);
+    // Backwards from CheckBox1 to CheckBox2.
+    form.CheckBox1->setFocus();
+    QTest::keyClick(form.CheckBox1, Qt::Key_Tab, Qt::ShiftModifier);
+    QCOMPARE(Focus(), form.CheckBox2);
+}
+
+void TestTForm1::startFocusAndFirstTick()
+{
+    Fixture f;
+    TForm1& form = f.Shown();
+    QCOMPARE(Focus(), form.CheckBox1);
+    QVERIFY(form.FirstTick);
+    QVERIFY(form.Timer1->isActive());
+    QCOMPARE(form.Timer1->interval(), 500);
+
+    // Half a second later the first tick has put the focus into the grid.
+    QTRY_COMPARE_WITH_TIMEOUT(Focus(), static_cast<QWidget*>(form.kvSG1), 3000);
+    QVERIFY(!form.FirstTick);
+    QCOMPARE(form.Timer1->interval(), 100);
+    QVERIFY(form.Timer1->isActive());
+
+    // Later ticks leave the focus where the user put it.
+    form.Edit2->setFocus();
+    form.Timer1Timer();
+    QCOMPARE(Focus(), form.Edit2);
+}
+
+void TestTForm1::speedFieldHandsTheFocusToTheGrid()
+{
+    Fixture f;
+    TForm1& form = f.Shown();
+    form.Edit1->setFocus();
+    QCOMPARE(Focus(), form.kvSG1);
+    form.Edit2->setFocus();
+    QTest::mouseClick(form.Edit1, Qt::LeftButton);
+    QCOMPARE(Focus(), form.kvSG1);
+}
+
+void TestTForm1::shortcutsActOnlyInTheGrid_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("effect");
+    const int none = Qt::NoModifier;
+    for (const char* target : {"Edit2", "CheckBox1", "CheckBox2", "SpinEdit1"})
+        QTest::newRow(qPrintable(QString("F5 in %1").arg(target))) << target << int(Qt::Key_F5) << none << "nothing";
+    QTest::newRow("F5 in the grid") << "kvSG1" << int(Qt::Key_F5) << none << "row added";
+    QTest::newRow("F5 in the cell editor") << "editor" << int(Qt::Key_F5) << none << "row added";
+    QTest::newRow("F8 in Edit2") << "Edit2" << int(Qt::Key_F8) << none << "nothing";
+    QTest::newRow("F8 in the grid") << "kvSG1" << int(Qt::Key_F8) << none << "row removed";
+    QTest::newRow("F3 in SpinEdit1") << "SpinEdit1" << int(Qt::Key_F3) << none << "nothing";
+    QTest::newRow("F3 in the grid") << "kvSG1" << int(Qt::Key_F3) << none << "row cleared";
+    QTest::newRow("Ctrl+F8 in CheckBox2") << "CheckBox2" << int(Qt::Key_F8) << int(Qt::ControlModifier) << "nothing";
+    QTest::newRow("Ctrl+F8 in the grid") << "kvSG1" << int(Qt::Key_F8) << int(Qt::ControlModifier) << "asked";
+    QTest::newRow("Shift+F5 in Edit2") << "Edit2" << int(Qt::Key_F5) << int(Qt::ShiftModifier) << "nothing";
+    QTest::newRow("Shift+F5 in the grid") << "kvSG1" << int(Qt::Key_F5) << int(Qt::ShiftModifier) << "told";
+}
+
+void TestTForm1::shortcutsActOnlyInTheGrid()
+{
+    QFETCH(QString, target);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, effect);
+
+    Fixture f;
+    TForm1& form = f.Shown();
+    form.Timer1->stop();
+    form.FirstTick = false;
+    f.Grid().SetRowCount(3);
+    f.Grid().SetCell(ColNameShip, 1, "keep");
+    f.Grid().SetRow(1);
+    f.seen.confirmAnswer = false;
+
+    if (target == "editor") {
+        form.kvSG1->setFocus();
+        f.Grid().SetCurrent(ColText, 2);
+        QTest::keyClick(form.kvSG1, Qt::Key_X);
+        QVERIFY(form.kvSG1->isAncestorOf(Focus()));
+    } else {
+        form.findChild<QWidget*>(target)->setFocus();
+    }
+    QWidget* receiver = Focus();
+    QVERIFY(receiver);
+    QTest::keyClick(receiver, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+
+    QString seen = "nothing";
+    if (f.Grid().RowCount() == 4)
+        seen = "row added";
+    else if (f.Grid().RowCount() == 2)
+        seen = "row removed";
+    else if (f.Grid().Cell(ColNameShip, 1).empty())
+        seen = "row cleared";
+    else if (!f.seen.confirms.isEmpty())
+        seen = "asked";
+    else if (!f.seen.messages.isEmpty())
+        seen = "told";
+    QCOMPARE(seen, effect);
+}
+
+void TestTForm1::timerStopsAndRestarts()
+{
+    Fixture f;
+    TForm1& form = f.Shown();
+    form.Timer1Timer();  // past the first tick
+
+    form.SpinEdit1->setFocus();
+    QVERIFY(!form.Timer1->isActive());
+    form.Edit2->setFocus();
+    QVERIFY(form.Timer1->isActive());
+
+    bool activeInsideAbout = true;
+    f.seen.onAbout = [&] { activeInsideAbout = form.Timer1->isActive(); };
+    QTest::mouseClick(form.SpeedButton1, Qt::LeftButton);
+    QCOMPARE(f.seen.abouts, 1);
+    QVERIFY(!activeInsideAbout);
+    QVERIFY(form.Timer1->isActive());
+    QCOMPARE(Focus(), form.kvSG1);
+
+    form.Edit2->setFocus();
+    QTest::mouseClick(form.CheckBox1, Qt::LeftButton);
+    QVERIFY(form.Timer1->isActive());
+    QCOMPARE(Focus(), form.kvSG1);
+
+    // A tick stops the timer while it works and starts it again at the end.
+    form.Timer1Timer();
+    QVERIFY(form.Timer1->isActive());
+}
+
+void TestTForm1::newDelayTakesEffectOneTickLate()
+{
+    Fixture f;
+    TForm1& form = f.Shown();
+    form.Timer1Timer();
+    QCOMPARE(form.Timer1->interval(), 100);
+    form.SpinEdit1->setFocus();
+    form.SpinEdit1->SetText("300");
+    form.Edit2->setFocus();
+    QCOMPARE(form.Timer1->interval(), 100);  // the wait already running keeps the old delay
+    form.Timer1Timer();
+    QCOMPARE(form.Timer1->interval(), 300);
+}
+
+void TestTForm1::failedLoadLeavesTheTimerOff()
+{
+    Fixture f;
+    QVERIFY(QDir(f.dir.path()).mkdir("~2.col"));  // exists but cannot be read
+    QFile ini(f.Path("wMorvane.ini"));
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write("[RESULT]\r\nRowCount=4\r\nSpeedFleet=7.500\r\n");
+    ini.close();
+
+    TForm1& form = f.Make();
+    QCOMPARE(f.seen.errors.size(), 1);
+    QVERIFY2(f.seen.errors[0].contains("~2.col"), qPrintable(f.seen.errors[0]));
+    QVERIFY(!form.Timer1->isActive());
+    QCOMPARE(form.Edit1->text(), QString("7.500"));
+    QCOMPARE(f.Grid().RowCount(), 4);
+    // Leaving the delay field is one of the ways the timer comes back.
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    form.SpinEdit1->setFocus();
+    form.Edit2->setFocus();
+    QVERIFY(form.Timer1->isActive());
+}
+
+void TestTForm1::delayFieldOnLeaving_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("delay");
+    QTest::newRow("blank") << "" << "100" << 100;
+    QTest::newRow("spaces") << "   " << "100" << 100;
+    QTest::newRow("below the range") << "20" << "55" << 55;
+    QTest::newRow("above the range") << "5000" << "3000" << 3000;
+    QTest::newRow("in range") << "70" << "70" << 70;
+    QTest::newRow("no number stays") << "abc" << "abc" << 55;
+}
+
+void TestTForm1::delayFieldOnLeaving()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(int, delay);
+    Fixture f;
+    TForm1& form = f.Shown();
+    form.SpinEdit1->setFocus();
+    form.SpinEdit1->SetText(typed);
+    form.Edit2->setFocus();
+    QCOMPARE(form.SpinEdit1->Text(), shown);
+    QCOMPARE(form.SpinEdit1->Value(), delay);
+    QVERIFY(form.Timer1->isActive());
+    form.Timer1Timer();
+    QCOMPARE(form.Timer1->interval(), delay);
+}
+
+void TestTForm1::delayFieldKeyboardPasteAndSteps()
+{
+    Fixture f;
+    TForm1& form = f.Shown();
+    TSpinEdit* spin = form.SpinEdit1;
+    spin->setFocus();
+    spin->SetText("");
+    QTest::keyClicks(spin, "a1b.-+x");
+    QCOMPARE(spin->Text(), QString("1.-+"));
+
+    SetClipboard("x y");
+    spin->SetText("");
+    QTest::keyClick(spin, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(spin->Text(), QString("x y"));
+
+    struct Step {
+        const char* from;
+        int steps;
+        const char* to;
+    };
+    const Step cases[] = {{"100", 1, "101"}, {"2999", 5, "3000"}, {"56", -5, "55"}, {"abc", 1, "56"}};
+    for (const Step& s : cases) {
+        spin->SetText(s.from);
+        spin->stepBy(s.steps);
+        QVERIFY2(spin->Text() == s.to, s.from);
+    }
+    spin->SetText("3000");
+    QVERIFY(!(spin->stepEnabled() & QAbstractSpinBox::StepUpEnabled));
+    spin->SetText("100");
+    QTest::keyClick(spin, Qt::Key_Up);
+    QCOMPARE(spin->Text(), QString("101"));
+}
+
+void TestTForm1::watchSwitch()
+{
+    Fixture f;
+    TForm1& form = f.Shown();
+    SetClipboard("hello");
+    form.BufClipboard = {"old line"};
+    form.Edit2->setFocus();
+
+    QTest::mouseClick(form.CheckBox1, Qt::LeftButton);
+    QVERIFY(form.CheckBox1->isChecked());
+    QVERIFY(!form.SpinEdit1->isEnabled());
+    QVERIFY(form.BufClipboard.empty());
+    QVERIFY(ClipboardText().isEmpty());
+    QCOMPARE(Focus(), form.kvSG1);
+    QVERIFY(form.Timer1->isActive());
+    QVERIFY(f.seen.messages.isEmpty());  // what was there is never pasted
+
+    QTest::mouseClick(form.CheckBox1, Qt::LeftButton);
+    QVERIFY(!form.CheckBox1->isChecked());
+    QVERIFY(form.SpinEdit1->isEnabled());
+}
+
+void TestTForm1::watchPastesOnATick()
+{
+    Fixture f;
+    TForm1& form = f.Shown();
+    QTest::mouseClick(form.CheckBox1, Qt::LeftButton);
+    SetClipboard(Lines({kHeader, "3 5 Cruiser 99.5 2.5 0.5 12.5 F1 IN_ORBIT Rx"}));
+    form.Timer1Timer();
+    QCOMPARE(f.Grid().RowCount(), 3);
+    QCOMPARE(f.Cell(ColNameShip, 2), QString("Cruiser"));
+    QVERIFY(ClipboardText().isEmpty());
+    QVERIFY(form.Timer1->isActive());
+
+    // Anything else copied meanwhile is taken and refused once.
+    SetClipboard("hello");
+    form.Timer1Timer();
+    QCOMPARE(f.seen.messages, QStringList({"Незнакомые данные !!!"}));
+    QVERIFY(ClipboardText().isEmpty());
+    form.Timer1Timer();
+    QCOMPARE(f.seen.messages.size(), 1);
+    QVERIFY(form.Timer1->isActive());
+}
+
+void TestTForm1::rowCommandsThroughTheMenu()
+{
+    Fixture f;
+    TForm1& form = f.Make();
+    form.N1->trigger();
+    QCOMPARE(f.Grid().RowCount(), 3);
+    QCOMPARE(f.Cell(0, 2), QString("2"));
+
+    f.SetRow(2, {"Scout", "4"});
+    f.Grid().SetRow(2);
+    form.N3->trigger();
+    QCOMPARE(f.Cell(ColNameShip, 2), QString());
+    QCOMPARE(f.Cell(0, 2), QString("2"));
+
+    form.N2->trigger();
+    QCOMPARE(f.Grid().RowCount(), 2);
+    form.N2->trigger();  // one data row left: nothing happens
+    QCOMPARE(f.Grid().RowCount(), 2);
+
+    form.N1->trigger();
+    form.N1->trigger();
+    f.SetRow(3, {"Big"});
+    f.seen.confirmAnswer = false;
+    form.N6->trigger();
+    QCOMPARE(f.seen.confirms, QStringList({"Вы желаете удалисть ВСЕ из таблицы ?"}));
+    QCOMPARE(f.Grid().RowCount(), 4);
+    f.seen.confirmAnswer = true;
+    form.N6->trigger();
+    QCOMPARE(f.Grid().RowCount(), 2);
+    QCOMPARE(f.Cell(0, 1), QString("1"));
+    form.N1->trigger();
+    QCOMPARE(f.Cell(ColNameShip, 2), QString());  // nothing of the old row 2 is back
+}
+
+void TestTForm1::calculationShowsSavesAndFocuses()
+{
+    Fixture f;
+    TForm1& form = f.Shown();
+    f.Grid().SetRowCount(3);
+    f.SetRow(1, {"A", "2", "10", "5", "2"});
+    f.SetRow(2, {"B", "1", "20", "4", "1.5"});
+    f.Grid().SetCell(0, 2, "2");
+    form.Edit2->setFocus();
+
+    QTest::mouseClick(form.SB1, Qt::LeftButton);
+    QVERIFY2(f.seen.errors.isEmpty(), qPrintable(f.seen.errors.join('\n')));
+    QCOMPARE(form.Edit1->text(), QString("13.000"));
+    QCOMPARE(f.Cell(ColSpeedCell, 1), QString("20.000"));
+    QCOMPARE(f.Cell(ColSpeedCell, 2), QString("6.000"));
+    QCOMPARE(f.Grid().RowCount(), 4);
+    QStringList summary;
+    for (int c = 0; c < 8; ++c)
+        summary << f.Cell(c, 3);
+    QCOMPARE(summary, QStringList({"RES", "-", "3", "40.000", "14.000", "-", "13.000", "-"}));
+    QCOMPARE(f.Grid().Row(), 3);
+    QCOMPARE(Focus(), form.kvSG1);
+
+    QCOMPARE(f.Read("~0.col"), QByteArray("N\r\n1\r\n2\r\nRES\r\n"));
+    QVERIFY(QFile::exists(f.Path("~7.col")));
+    const QByteArray ini = f.Read("wMorvane.ini");
+    QVERIFY2(ini.contains("RowCount=4") && ini.contains("SpeedFleet=13.000"), ini.constData());
+}
+
+void TestTForm1::arithmeticErrorStopsBeforeTheSave()
+{
+    Fixture f;
+    TForm1& form = f.Shown();
+    f.SetRow(1, {"A", "1", "10", "5", "0"});
+    form.CheckBox2->setChecked(true);
+    form.Edit2->setText("3");
+    form.Edit1->setText("5.000");
+    form.Edit2->setFocus();
+    form.SB1Click();
+    QCOMPARE(f.seen.errors.size(), 1);
+    QCOMPARE(form.Edit1->text(), QString("0.000"));
+    QCOMPARE(f.Grid().RowCount(), 2);  // no summary row
+    QVERIFY(!QFile::exists(f.Path("~0.col")));
+    QVERIFY(!QFile::exists(f.Path("wMorvane.ini")));
+    QCOMPARE(Focus(), form.Edit2);
+}
+
+void TestTForm1::failedSaveAfterCalculationSkipsTheFocus()
+{
+    Fixture f;
+    TForm1& form = f.Shown();
+    QVERIFY(QDir(f.dir.path()).mkdir("~0.col"));
+    f.SetRow(1, {"A", "2", "10", "5", "2"});
+    form.Edit2->setFocus();
+    form.SB1Click();
+    QCOMPARE(f.seen.errors.size(), 1);
+    QVERIFY2(f.seen.errors[0].contains("~0.col"), qPrintable(f.seen.errors[0]));
+    QCOMPARE(form.Edit1->text(), QString("20.000"));  // the result stays
+    QCOMPARE(f.Cell(0, 2), QString("RES"));
+    QCOMPARE(Focus(), form.Edit2);
+}
+
+void TestTForm1::closeKeepsTheWindowWhenASaveFails()
+{
+    Fixture f;
+    TForm1& form = f.Shown();
+    QVERIFY(QDir(f.dir.path()).mkdir("~3.col"));
+    QVERIFY(!form.close());
+    QVERIFY(form.isVisible());
+    QCOMPARE(f.seen.errors.size(), 1);
+    QVERIFY2(f.seen.errors[0].contains("~3.col"), qPrintable(f.seen.errors[0]));
+    QVERIFY(!form.close());  // every attempt runs the save again
+    QCOMPARE(f.seen.errors.size(), 2);
+
+    QVERIFY(QDir(f.dir.path()).rmdir("~3.col"));
+    QVERIFY(form.close());
+    QVERIFY(!form.isVisible());
+    QVERIFY(!form.Timer1->isActive());
+    QCOMPARE(f.Read("~3.col"), QByteArray("MassShip\r\n0\r\n"));  // blank cells were filled
+    const QByteArray ini = f.Read("wMorvane.ini");
+    QVERIFY2(ini.contains("[COMMON]") && ini.contains("DateClosePrg="), ini.constData());
+}
+
+void TestTForm1::pasteOfTheWorkedExample()
+{
+    Fixture f;
+    TForm1& form = f.Make();
+    f.Grid().SetRowCount(3);
+    f.SetRow(1, {"Old", "1"});
+    f.Grid().SetCell(0, 2, "RES");
+    f.SetRow(2, {"-", "1", "10.000"});
+    SetClipboard(Lines({kHeader,
+                        "3 5 Cruiser 99.5 2.5 0.5 12.5 F1 IN_ORBIT Rx",
+                        "4 2 Scout 10 1 0 20 in_space Rx",
+                        "     2 Scout 10 0 0 0 IN_SPACE Rx",
+                        "Total 7"}));
+    form.Clipboard1->trigger();
+    QVERIFY(f.seen.messages.isEmpty());
+
+    QCOMPARE(f.Grid().RowCount(), 7);
+    QCOMPARE(f.Cell(ColNameShip, 1), QString("Old"));
+    // The summary row became an empty numbered row.
+    QCOMPARE(f.Cell(0, 2), QString("2"));
+    QCOMPARE(f.Cell(ColNameShip, 2), QString());
+    const QList<QStringList> rows = {
+        {"3", "Cruiser", "5", "100.000", "25.000", "2.5", "12.5", "Rx Grp=3  [IN_ORBIT]  Fleet=F1"},
+        {"4", "Scout", "2", "10.000", "10.000", "1", "20", "Rx Grp=4  [in_space]  Fleet=-"},
+        {"5", "Scout", "2", "10.000", "0.000", "0", "0", "Rx Grp=-1  [IN_SPACE]  Fleet=-"},
+        {"6", "", "", "", "", "", "", ""},
+    };
+    for (int i = 0; i < rows.size(); ++i) {
+        QStringList got;
+        for (int c = 0; c < 8; ++c)
+            got << f.Cell(c, 3 + i);
+        QCOMPARE(got, rows[i]);
+    }
+    QCOMPARE(f.Grid().Row(), 6);
+    QVERIFY(ClipboardText().isEmpty());
+    QCOMPARE(form.ColMap.ColRace, 10);
+}
+
+void TestTForm1::pasteRefusals_data()
+{
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("nothing on the clipboard") << QString() << "Пусто в Clipboard ...";
+    QTest::newRow("no header") << "hello" << "Незнакомые данные !!!";
+    QTest::newRow("nine headings") << "GRP # NAME WEIGHT DRV Q CSPEED FLEET STATE\r\n1 2 3" << "Незнакомые данные !!!";
+    QTest::newRow("header on line 2") << "\r\n" + kHeader << "Незнакомые данные !!!";
+}
+
+void TestTForm1::pasteRefusals()
+{
+    QFETCH(QString, clipboard);
+    QFETCH(QString, message);
+    Fixture f;
+    TForm1& form = f.Make();
+    f.Grid().SetCell(0, 1, "RES");
+    if (!clipboard.isEmpty())
+        SetClipboard(clipboard);
+    form.Clipboard1->trigger();
+    QCOMPARE(f.seen.messages, QStringList({message}));
+    QCOMPARE(f.Grid().RowCount(), 2);
+    QCOMPARE(f.Cell(0, 1), QString("RES"));  // the table is not touched
+    QVERIFY(ClipboardText().isEmpty());
+}
+
+void TestTForm1::pastesNeverInterleave()
+{
+    Fixture f;
+    TForm1& form = f.Shown();
+    form.Timer1->stop();
+    form.PasteYieldMs = 0;  // let the window take input after every step
+    const QString first = Lines({kHeader, "1 1 Alpha 1 1 0 1 F IN_ORBIT R", "2 1 Beta 1 1 0 1 F IN_ORBIT R",
+                                 "3 1 Gamma 1 1 0 1 F IN_ORBIT R"});
+    const QString second = Lines({kHeader, "9 1 Other 1 1 0 1 F IN_ORBIT R"});
+    SetClipboard(first);
+
+    // As soon as the paste waits for the window: new text arrives, the user presses Shift+F5
+    // and the watch ticks.
+    bool pastingThen = false;
+    auto once = std::make_shared<QMetaObject::Connection>();
+    *once = connect(form.kvSG1->GridModel(), &QAbstractItemModel::rowsInserted, this, [&, once] {
+        disconnect(*once);
+        QTimer::singleShot(0, this, [&] {
+            pastingThen = form.Pasting();
+            SetClipboard(second);
+            form.Clipboard1->trigger();
+            form.CheckBox1->setChecked(true);
+            form.Timer1Timer();
+        });
+    });
+    form.Clipboard1->trigger();
+    QVERIFY(pastingThen);
+    QStringList names;
+    for (int r = 1; r < f.Grid().RowCount(); ++r)
+        names << f.Cell(ColNameShip, r);
+    QCOMPARE(names, QStringList({"", "Alpha", "Beta", "Gamma"}));
+    QCOMPARE(ClipboardText(), second);  // left for the next paste
+
+    form.Clipboard1->trigger();
+    QCOMPARE(f.Cell(ColNameShip, 5), QString("Other"));
+}
+
+void TestTForm1::rowDeletedDuringAPasteGetsNoCells()
+{
+    Fixture f;
+    TForm1& form = f.Shown();
+    form.Timer1->stop();
+    form.PasteYieldMs = 0;
+    SetClipboard(Lines({kHeader, "1 1 Alpha 1 1 0 1 F IN_ORBIT R", "2 1 Beta 1 1 0 1 F IN_ORBIT R",
+                        "3 1 Gamma 1 1 0 1 F IN_ORBIT R"}));
+    // While the paste waits after adding the row of the first line, the user deletes that row
+    // and adds one of his own at the same place.
+    auto once = std::make_shared<QMetaObject::Connection>();
+    *once = connect(form.kvSG1->GridModel(), &QAbstractItemModel::rowsInserted, this, [&, once] {
+        disconnect(*once);
+        QTimer::singleShot(0, this, [&] {
+            form.N2->trigger();
+            form.N1->trigger();
+        });
+    });
+    form.Clipboard1->trigger();
+    QStringList names;
+    for (int r = 1; r < f.Grid().RowCount(); ++r)
+        names << f.Cell(0, r) + ":" + f.Cell(ColNameShip, r);
+    QCOMPARE(names, QStringList({"1:", "2:", "3:Beta", "4:Gamma"}));
+}
+
+void TestTForm1::reportThroughTheHook()
+{
+    Fixture f;
+    TForm1& form = f.Make();
+    f.SetRow(1, {"A", "", "10"});
+
+    f.seen.saveAnswer.clear();  // cancelled
+    form.N7->trigger();
+    QCOMPARE(f.Cell(ColCount, 1), QString());
+    QCOMPARE(QDir(f.dir.path()).entryList(QDir::Files), QStringList());
+
+    f.seen.saveAnswer = f.Path("rep.TXT");
+    form.N7->trigger();
+    QVERIFY2(f.seen.errors.isEmpty(), qPrintable(f.seen.errors.join('\n')));
+    QCOMPARE(f.Cell(ColCount, 1), QString("0"));
+    const QByteArray report = f.Read("rep.TXT");
+    QVERIFY2(report.startsWith("Vornex.   Date = "), report.constData());
+
+    f.seen.saveAnswer = f.Path("no/such/folder/rep.TXT");
+    form.N7->trigger();
+    QCOMPARE(f.seen.errors.size(), 1);
+}
+
+void TestTForm1::reportThroughTheRealDialog()
+{
+    Fixture f;
+    TForm1::Dialogs hooks = Hooks(f.seen);
+    hooks.saveFile = nullptr;  // the window's own SD1
+    TForm1& form = f.Make(hooks);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QCOMPARE(form.SD1->defaultSuffix(), QString("TXT"));
+    QCOMPARE(form.SD1->nameFilters(), QStringList({"Текстовые файлы (*.TXT)", "Все файлы (*)"}));
+    QCOMPARE(form.SD1->acceptMode(), QFileDialog::AcceptSave);
+    QVERIFY(form.SD1->testOption(QFileDialog::DontUseNativeDialog));
+    QVERIFY(!form.SD1->testOption(QFileDialog::DontConfirmOverwrite));
+    QCOMPARE(QDir(form.SD1->directory()).canonicalPath(), QDir(f.dir.path()).canonicalPath());
+
+    QString offered;
+    auto answer = [&](bool accept) {
+        QTimer::singleShot(50, this, [&, accept] {
+            QTRY_VERIFY(form.SD1->isVisible());
+            offered = form.SD1->selectedFiles().value(0);
+            if (accept) {
+                auto* name = form.SD1->findChild<QLineEdit*>("fileNameEdit");
+                QVERIFY(name);
+                name->setText("report");
+                QMetaObject::invokeMethod(form.SD1, "accept");
+            } else {
+                form.SD1->reject();
+            }
+        });
+    };
+    answer(true);
+    form.N7->trigger();
+    QVERIFY(QFile::exists(f.Path("report.TXT")));
+
+    // The next time the dialog offers the name chosen last.
+    QFile::remove(f.Path("report.TXT"));
+    answer(false);
+    form.N7->trigger();
+    QCOMPARE(QFileInfo(offered).fileName(), QString("report.TXT"));
+    QVERIFY(!QFile::exists(f.Path("report.TXT")));
+}
+
+void TestTForm1::dateTimeHasNoTimeZone()
+{
+    const QDateTime when(QDate(2024, 3, 5), QTime(13, 4, 5));
+    const QString text = TForm1::DateTimeText(when);
+    const QString date = QLocale::system().toString(when.date(), QLocale::ShortFormat);
+    QVERIFY2(text.startsWith(date + " "), qPrintable(text));
+    QVERIFY2(text.contains("04:05"), qPrintable(text));
+    QVERIFY2(!text.contains(when.timeZoneAbbreviation()), qPrintable(text));
+}
+
+QTEST_MAIN(TestTForm1)
+#include "tst_tform1.moc"
