@@ -39,7 +39,8 @@ expect_clipboard_empty
 
 note "a copy offered only as text/plain;charset=utf-8, the MIME name of UTF-8 text"
 offer_clipboard "$(crlf "$VIEWER_HEADER" '8 1 Scout 10 1 0 20 F8 IN_SPACE Rx')" 'text/plain;charset=utf-8'
-wait_clipboard_taken 3
+wait_until 3 clip_gone ||
+    fail "text offered only as text/plain;charset=utf-8 is not seen as text: it stays on the clipboard, nothing is pasted"
 expect_clipboard_empty
 
 close_app
