@@ -96,11 +96,6 @@ bool Ordinary(const std::string& name)
     return true;
 }
 
-// Known fault, kept out of the replayed corpus until fixed (fuzz/pending/inifile/): a key that
-// begins with "[" is taken, but its line "key=value" then reads as a section line, so the value
-// does not read back and the keys after it in the file can be hidden. Such keys skip the checks
-// after the write until the writer refuses them like its other unusable names.
-constexpr bool kSkipKeysOpeningBracket = true;
 
 }  // namespace
 
@@ -123,7 +118,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         CHECK(!(Ordinary(section) && Ordinary(key)), "IniSet refused the plain names " + Shown(section) + " " + Shown(key));
         return 0;
     }
-    if (kSkipKeysOpeningBracket && !key.empty() && key[0] == '[') return 0;
 
     bool back = false;
     const std::string readBack = IniGet(written, section, key, back);

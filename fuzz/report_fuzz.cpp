@@ -38,17 +38,18 @@ std::string TrimSp(const std::string& s)
     return s.substr(b, s.find_last_not_of(' ') - b + 1);
 }
 
-bool HasBreak(const std::string& s) { return s.find_first_of("\r\n") != std::string::npos; }
-
 constexpr int kWidths[7] = {4, 18, 5, 11, 11, 5, 10};
 constexpr size_t kBars[7] = {4, 23, 29, 41, 53, 59, 70};  // 0-based positions of the bars
 const std::string kHeader = "  N |    NameShip      |Count|  MassShip | MassDrive |Drive|   Speed  | Text";
 
-// Known fault, kept out of the replayed corpus until fixed (fuzz/pending/report/): a line break
-// inside a cell or the metatechnology text goes into the report as it is, so the report gets
-// lines without CR LF and more lines than the table has rows. The line checks below skip such
-// tables until the report writes these bytes some other way; the other checks still run.
-constexpr bool kSkipTextsWithBreaks = true;
+// A line break inside a cell or the metatechnology text is written as a space, so every report
+// line stays one line.
+std::string OneLine(std::string s)
+{
+    for (char& c : s)
+        if (c == '\r' || c == '\n' || c == '\0') c = ' ';
+    return s;
+}
 
 }  // namespace
 
@@ -64,12 +65,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     kvGrid grid;
     SetupFleetTable(grid);
     grid.SetRowCount(1 + dataRows);
-    bool breaks = HasBreak(field(0)) || (metaOn && HasBreak(field(1)));
     for (int r = 1; r <= dataRows; ++r)
         for (int c = 0; c < kFleetColumns; ++c) grid.SetCell(c, r, field(2 + static_cast<size_t>((r - 1) * 8 + c)));
     if (fill) FillBlankCells(grid);
-    for (int r = 1; r <= dataRows; ++r)
-        for (int c = 0; c < kFleetColumns; ++c) breaks = breaks || HasBreak(grid.Cell(c, r));
 
     std::vector<std::string> cellsBefore;
     for (int r = 0; r <= dataRows; ++r)
@@ -108,7 +106,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             for (size_t b : kBars) CHECK(line[b] == '|', "row line " + Shown(line) + " has no bar at " + std::to_string(b + 1));
     }
 
-    if (breaks && kSkipTextsWithBreaks) return 0;
 
     std::vector<std::string> lines;
     size_t start = 0;
@@ -127,13 +124,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const size_t expectedLines = head + static_cast<size_t>(dataRows) + (dataRows > 0 ? 1 : 0) + 5;
     CHECK(lines.size() == expectedLines, "the report has " + std::to_string(lines.size()) + " lines, expected " +
                                              std::to_string(expectedLines) + ":\n" + report);
-    CHECK(lines[0] == "Vornex.   Date = " + info.dateTime, "first line " + Shown(lines[0]));
+    CHECK(lines[0] == OneLine("Vornex.   Date = " + info.dateTime), "first line " + Shown(lines[0]));
     CHECK(lines[head - 3] == std::string(77, '=') && lines[head - 2] == kHeader && lines[head - 1] == std::string(77, '='),
           "the header block is wrong:\n" + report);
     for (int r = 1; r <= dataRows; ++r) {
         const size_t at = head + static_cast<size_t>(r - 1) + (r == dataRows ? 1 : 0);
         if (r == dataRows) CHECK(lines[at - 1] == std::string(77, '-'), "no rule before the last row:\n" + report);
-        CHECK(lines[at] == ReportRowLine(grid, r), "row " + std::to_string(r) + " is not its row line:\n" + report);
+        CHECK(lines[at] == OneLine(ReportRowLine(grid, r)), "row " + std::to_string(r) + " is not its row line:\n" + report);
     }
     const size_t close = lines.size() - 5;
     CHECK(lines[close] == std::string(77, '=') && lines[close + 1] == product::kVersion &&

@@ -135,7 +135,7 @@ std::string CleanValue(std::string_view value) {
 
 void CheckName(std::string_view name, bool isKey) {
     bool ok = !name.empty() && TrimBlanks(name).size() == name.size() && name.front() != ';' &&
-              (isKey || name.front() != '[');
+              name.front() != '[';  // a key line starting with "[" would read as a section
     for (char c : name)
         if (c == '\r' || c == '\n' || c == '\0' || (isKey ? c == '=' : c == ']')) ok = false;
     if (!ok) throw std::invalid_argument("unusable settings section or key name");

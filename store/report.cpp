@@ -24,8 +24,12 @@ const std::string& MetaPrefix() {
 
 constexpr char kHeader[] = "  N |    NameShip      |Count|  MassShip | MassDrive |Drive|   Speed  | Text";
 
+// A cell or the metatechnology field may hold a pasted line break; it must not split a report line.
 void Put(std::string& out, const std::string& line) {
+    const size_t start = out.size();
     out.append(line);
+    for (size_t i = start; i < out.size(); ++i)
+        if (out[i] == '\r' || out[i] == '\n' || out[i] == '\0') out[i] = ' ';
     out.append(kEol);
 }
 

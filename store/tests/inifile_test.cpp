@@ -131,7 +131,7 @@ TEST(IniSet, HugeLineKept) {
 
 TEST(IniSet, RefusesNamesThatWouldBreakTheFile) {
     for (const auto& [section, key] : std::vector<std::pair<std::string, std::string>>{
-             {"S", "K=V"}, {"S]", "K"}, {"S", "K\r\nX"}, {"", "K"}, {"S", ""}, {"S", ";K"}, {" S", "K"}}) {
+             {"S", "K=V"}, {"S]", "K"}, {"S", "K\r\nX"}, {"", "K"}, {"S", ""}, {"S", ";K"}, {" S", "K"}, {"S", "[K"}}) {
         EXPECT_THROW(IniSet("", section, key, "v"), std::invalid_argument) << section << "/" << key;
     }
 }

@@ -69,6 +69,12 @@ TEST(BuildReport, WritesTheFixedLayout) {
          false,
          "1",
          kTop + kHead + kDash + "   1|       Bee        |123456|1234567890123|      3.000| 2.10|     8.400|x y\r\n" + kClose},
+        {"line breaks pasted into cells and the field stay inside their line",
+         {{"1", "a\nb", "1", "1", "1", "1", "1", "x\r\ny"}},
+         true,
+         "2\r\n3",
+         kTop + kMeta + "2  3\r\n" + kHead + kDash +
+             "   1|       a b        |    1|          1|          1|    1|         1|x  y\r\n" + kClose},
         {"cp1251 name centred by its bytes",
          {{"1", "\xCA\xEE\xF0\xE2\xE5\xF2", "1", "1", "1", "1", "1", "\xF2\xE5\xEA\xF1\xF2"}},
          false,
