@@ -48,3 +48,21 @@ for c in "${CASES[@]}"; do
         fail "[$name] wrong bytes in wMorvane.ini"
 done
 note "the calculation gives the expected speeds and saves them"
+
+note "case: arithmetic error (metatechnology on, every row speed 0)"
+rm -f "$APPDIR"/*.col "$APPDIR/wMorvane.ini"
+put_table "$APPDIR" "$CAPTIONS" '1|Corvette|2|10|5|0||' '2|Фрегат|1|20|4|0||'
+put_lines "$APPDIR/wMorvane.ini" '[RESULT]' 'RowCount=3' 'SpeedFleet=7.000' 'MetaTow=2' 'YesMetaTow=1'
+start_app
+click_calc
+d=$(wait_dialog)
+key Return
+wait_no_dialog
+# Stopped before the summary row and the save: the files are untouched until the close.
+grep -q RES "$APPDIR/~0.col" && fail "the failed calculation saved a summary row"
+[ "$(ini_value RESULT SpeedFleet)" = 7.000 ] || fail "the failed calculation saved the settings"
+close_app
+expect_table "$CAPTIONS" '1|Corvette|2|10|5|0|0.000|-' '2|Фрегат|1|20|4|0|0.000|-'
+mapfile -t common < <(common_lines)
+expect_ini_bytes '[RESULT]' 'RowCount=3' 'SpeedFleet=0.000' 'MetaTow=2' 'YesMetaTow=1' '' "${common[@]}"
+note "the calculation stops with an error box and saves nothing"
