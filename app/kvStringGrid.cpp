@@ -162,9 +162,21 @@ void kvGridModel::CurrentChanged(int col, int row)
 }
 
 // ---------------------------------------------------------------------------------------------
-// kvCaptionHeader
+// kvNumberHeader, kvCaptionHeader
+
+kvNumberHeader::kvNumberHeader(kvGrid& grid, QWidget* parent) : QHeaderView(Qt::Vertical, parent), grid_(grid) {}
+
+QSize kvNumberHeader::sizeHint() const
+{
+    return QSize(grid_.ColWidth(0), length());
+}
 
 kvCaptionHeader::kvCaptionHeader(kvGrid& grid, QWidget* parent) : QHeaderView(Qt::Horizontal, parent), grid_(grid) {}
+
+QSize kvCaptionHeader::sizeHint() const
+{
+    return QSize(length(), grid_.DefaultRowHeight);
+}
 
 void kvCaptionHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const
 {
@@ -190,6 +202,7 @@ void kvCaptionHeader::paintSection(QPainter* painter, const QRect& rect, int log
 kvStringGrid::kvStringGrid(QWidget* parent) : QTableView(parent), model_(new kvGridModel(this))
 {
     setHorizontalHeader(new kvCaptionHeader(model_->Grid(), this));
+    setVerticalHeader(new kvNumberHeader(model_->Grid(), this));
     setModel(model_);
 
     QHeaderView* rows = verticalHeader();
@@ -265,9 +278,26 @@ void kvStringGrid::ShowGridCurrent(int col, int row)
     const QModelIndex idx = model_->index(row - 1, col - 1);
     if (!idx.isValid() || idx == currentIndex())
         return;
+    // The store may move its current row thousands of times in one command (a paste, the
+    // calculation): the view takes each position at once but scrolls there once per turn of
+    // the event loop.
     followingGrid_ = true;
+    const bool scrolls = hasAutoScroll();
+    setAutoScroll(false);
     selectionModel()->setCurrentIndex(idx, QItemSelectionModel::ClearAndSelect);
+    setAutoScroll(scrolls);
     followingGrid_ = false;
+    if (scrolls && !scrollPending_) {
+        scrollPending_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                scrollPending_ = false;
+                if (currentIndex().isValid())
+                    scrollTo(currentIndex());
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 void kvStringGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)

@@ -54,11 +54,24 @@ private:
     bool removing_ = false;
 };
 
-// The caption row: a caption that kvGrid marks is painted in its own colours.
+// The number column: as wide as stored column 0, whatever the numbers say. Its size hint
+// comes from the store, so growing the table does not measure row numbers.
+class kvNumberHeader : public QHeaderView {
+    Q_OBJECT
+public:
+    kvNumberHeader(kvGrid& grid, QWidget* parent);
+    QSize sizeHint() const override;
+
+private:
+    kvGrid& grid_;
+};
+
+// The caption row: one row high; a caption that kvGrid marks is painted in its own colours.
 class kvCaptionHeader : public QHeaderView {
     Q_OBJECT
 public:
     kvCaptionHeader(kvGrid& grid, QWidget* parent);
+    QSize sizeHint() const override;
 
 protected:
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
@@ -97,4 +110,5 @@ private:
     QWidget* corner_ = nullptr;
     bool applyingWidths_ = false;
     bool followingGrid_ = false;
+    bool scrollPending_ = false;
 };

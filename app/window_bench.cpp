@@ -1,0 +1,107 @@
+// The window's own costs on the offscreen platform: a paste of many group lines through the
+// real view (rows appear, the view follows, the window repaints about once a frame) and the
+// calculation over a large table, save included.
+#include <benchmark/benchmark.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <memory>
+
+#include "app/TForm1.h"
+#include "app/qtext.h"
+#include "table/kvSG.h"
+
+namespace {
+
+std::unique_ptr<TForm1> ShownWindow(const QTemporaryDir& dir)
+{
+    TForm1::Dialogs quiet;
+    quiet.error = [](const QString& t) { qFatal("error box: %s", qPrintable(t)); };
+    quiet.message = [](const QString& t) { qFatal("message box: %s", qPrintable(t)); };
+    auto form = std::make_unique<TForm1>(dir.path() + "/", quiet);
+    form->Timer1->stop();
+    form->show();
+    QCoreApplication::processEvents();
+    return form;
+}
+
+QString GroupLines(int n)
+{
+    QString text = QStringLiteral("GRP # NAME WEIGHT DRV Q CSPEED FLEET STATE RACE\r\n");
+    for (int i = 0; i < n; ++i)
+        text += QStringLiteral("%1 5 Cruiser 99.5 2.5 0.5 12.5 F1 IN_ORBIT Rx\r\n").arg(i + 1);
+    return text;
+}
+
+void BM_PasteGroupLines(benchmark::State& state)
+{
+    const int lines = static_cast<int>(state.range(0));
+    const QString text = GroupLines(lines);
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir dir;
+        auto form = ShownWindow(dir);
+        QGuiApplication::clipboard()->setText(text);
+        state.ResumeTiming();
+
+        form->Clipboard1->trigger();
+
+        state.PauseTiming();
+        if (form->Grid().RowCount() != lines + 2)
+            state.SkipWithError("not every line became a row");
+        form.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * lines);
+}
+BENCHMARK(BM_PasteGroupLines)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_CalculateTable(benchmark::State& state)
+{
+    const int rows = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir dir;
+        auto form = ShownWindow(dir);
+        kvGrid& grid = form->Grid();
+        grid.SetRowCount(rows + 1);
+        for (int r = 1; r <= rows; ++r) {
+            grid.SetCell(0, r, std::to_string(r));
+            grid.SetCell(1, r, "Cruiser");
+            grid.SetCell(2, r, "5");
+            grid.SetCell(3, r, "100");
+            grid.SetCell(4, r, "25");
+            grid.SetCell(5, r, "2.5");
+        }
+        state.ResumeTiming();
+
+        form->SB1Click();
+
+        state.PauseTiming();
+        if (form->Edit1->text() != QStringLiteral("12.500"))
+            state.SkipWithError("unexpected fleet speed");
+        form.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * rows);
+}
+BENCHMARK(BM_CalculateTable)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
