@@ -177,13 +177,16 @@ put_table() {
 
 CAPTIONS='N|NameShip|Count|MassShip|MassDrive|TechDrive|Speed|Text'
 
+# show_eol: marks line ends for diffs, CR as ^M and the end as $, and keeps UTF-8 readable.
+show_eol() { sed -e 's/\r$/^M/' -e 's/$/$/'; }
+
 # expect_file NAME EXPECTED_FILE: byte comparison, with a readable diff on failure.
 expect_file() {
     local name=$1 want=$2 got=$APPDIR/$1
     [ -f "$got" ] || fail "$name was not written"
     if ! cmp -s "$want" "$got"; then
         echo "-- $name differs (expected, then written; shown as UTF-8, CR as ^M):" >&2
-        diff <(iconv -f CP1251 -t UTF-8 "$want" | cat -A) <(iconv -f CP1251 -t UTF-8 "$got" | cat -A) >&2 || true
+        diff <(iconv -f CP1251 -t UTF-8 "$want" | show_eol) <(iconv -f CP1251 -t UTF-8 "$got" | show_eol) >&2 || true
         fail "$name is not as expected"
     fi
 }
@@ -421,8 +424,8 @@ expect_ini_bytes() {
     sed 's/^DateClosePrg=[^\r]*/DateClosePrg=*/' "$ini" >"$EXPECT/wMorvane.ini.masked"
     if ! cmp -s "$EXPECT/wMorvane.ini" "$EXPECT/wMorvane.ini.masked"; then
         echo "-- wMorvane.ini differs (expected, then written; CR as ^M):" >&2
-        diff <(iconv -f CP1251 -t UTF-8 "$EXPECT/wMorvane.ini" | cat -A) \
-             <(iconv -f CP1251 -t UTF-8 "$EXPECT/wMorvane.ini.masked" | cat -A) >&2 || true
+        diff <(iconv -f CP1251 -t UTF-8 "$EXPECT/wMorvane.ini" | show_eol) \
+             <(iconv -f CP1251 -t UTF-8 "$EXPECT/wMorvane.ini.masked" | show_eol) >&2 || true
         fail "wMorvane.ini is not as expected"
     fi
 }

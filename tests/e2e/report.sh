@@ -60,8 +60,8 @@ check_report() {
     [[ $first == 'Vornex.   Date = '?*$'\r' ]] || fail "line 1 of the report is \"$first\""
     expected_report "$@"
     if ! cmp -s <(tail -n +2 "$file") "$EXPECT/report"; then
-        diff <(iconv -f CP1251 -t UTF-8 "$EXPECT/report" | cat -A) \
-             <(tail -n +2 "$file" | iconv -f CP1251 -t UTF-8 | cat -A) >&2 || true
+        diff <(iconv -f CP1251 -t UTF-8 "$EXPECT/report" | show_eol) \
+             <(tail -n +2 "$file" | iconv -f CP1251 -t UTF-8 | show_eol) >&2 || true
         fail "the report is not as expected (lines 2 on; expected, then written)"
     fi
 }
