@@ -66,3 +66,28 @@ expect_table "$CAPTIONS" '1|Corvette|2|10|5|0|0.000|-' '2|Фрегат|1|20|4|0|
 mapfile -t common < <(common_lines)
 expect_ini_bytes '[RESULT]' 'RowCount=3' 'SpeedFleet=0.000' 'MetaTow=2' 'YesMetaTow=1' '' "${common[@]}"
 note "the calculation stops with an error box and saves nothing"
+
+note "case: rows typed into the grid"
+rm -f "$APPDIR"/*.col "$APPDIR/wMorvane.ini"
+start_app
+wait_first_tick
+# type_row CELLS...: fills the current row from column 1 on, then moves back to column 1.
+type_row() {
+    local cell first=1
+    for cell in "$@"; do
+        [ $first = 1 ] || key Right
+        first=0
+        type_text "$cell"
+        key Return
+    done
+    for ((i = 1; i < $#; i++)); do key Left; done
+}
+type_row Corvette 2 10 5 2
+key F5 Down
+type_row Frigate 1 20 4 1.5
+click_calc
+wait_until 5 grep -q RES "$APPDIR/~0.col" || fail "[typed] the calculation saved no summary row"
+close_app
+expect_table "$CAPTIONS" '1|Corvette|2|10|5|2|20.000|-' '2|Frigate|1|20|4|1.5|6.000|-' \
+    'RES|-|3|40.000|14.000|-|13.000|-'
+note "typed rows are computed like loaded ones"
