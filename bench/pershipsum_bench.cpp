@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cmath>
 #include <random>
 #include <vector>
 
@@ -34,8 +35,7 @@ const std::vector<Row>& Rows() {
 }
 
 // P carried through the table from 0, as in the fleet calculation.
-void BM_FastCarried(benchmark::State& state) {
-    const auto count = static_cast<int32_t>(state.range(0));
+void BM_FastCarried(benchmark::State& state, int32_t count) {
     const auto& rows = Rows();
     for (auto _ : state) {
         double P = 0;
@@ -46,8 +46,7 @@ void BM_FastCarried(benchmark::State& state) {
 }
 
 // Every row from its own random P.
-void BM_FastIndependent(benchmark::State& state) {
-    const auto count = static_cast<int32_t>(state.range(0));
+void BM_FastIndependent(benchmark::State& state, int32_t count) {
     const auto& rows = Rows();
     for (auto _ : state) {
         for (const Row& r : rows) benchmark::DoNotOptimize(AddPerShipFast(r.P, r.d, r.t, count));
@@ -56,8 +55,7 @@ void BM_FastIndependent(benchmark::State& state) {
 }
 
 // The plain loop at one ship per row, for scale.
-void BM_LiteralCarried(benchmark::State& state) {
-    const auto count = static_cast<int32_t>(state.range(0));
+void BM_LiteralCarried(benchmark::State& state, int32_t count) {
     const auto& rows = Rows();
     for (auto _ : state) {
         double P = 0;
@@ -69,6 +67,9 @@ void BM_LiteralCarried(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_FastCarried)->Arg(1)->Arg(2000000000);
-BENCHMARK(BM_FastIndependent)->Arg(1)->Arg(2000000000);
-BENCHMARK(BM_LiteralCarried)->Arg(1);
+// Named by count rather than taking it as an argument: the argument would read as a table size.
+BENCHMARK_CAPTURE(BM_FastCarried, Count1, 1);
+BENCHMARK_CAPTURE(BM_FastCarried, Count2e9, 2000000000);
+BENCHMARK_CAPTURE(BM_FastIndependent, Count1, 1);
+BENCHMARK_CAPTURE(BM_FastIndependent, Count2e9, 2000000000);
+BENCHMARK_CAPTURE(BM_LiteralCarried, Count1, 1);

@@ -47,6 +47,22 @@ void BM_FloatToFixed_Huge(benchmark::State& state) {
 }
 BENCHMARK(BM_FloatToFixed_Huge);
 
+// A column of n values written one after another, as a table of n rows is: the time must grow
+// with n alone.
+void BM_FloatToFixed_Column(benchmark::State& state) {
+    static const std::vector<double> values = TableValues(0.0, 100000.0);
+    const auto n = static_cast<std::size_t>(state.range(0));
+    std::string text;
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < n; ++i) {
+            FloatToFixed(3, text, values[i & (values.size() - 1)]);
+            benchmark::DoNotOptimize(text.data());
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_FloatToFixed_Column)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 void BM_ParseReal_FixedTexts(benchmark::State& state) {
     std::vector<std::string> texts;
     for (double v : TableValues(0.0, 100000.0)) texts.push_back(FixedText(v, 3));
