@@ -545,6 +545,7 @@ void TForm1::Edit1Enter()
 
 void TForm1::SB1Click()
 {
+    kvSG1->CommitEdit();
     Edit1->setText(QStringLiteral("0.000"));
     FleetTotals totals;
     if (!Guarded([&] { totals = CalculateFleet(Grid(), ToCp(Edit2->text()), CheckBox2->isChecked()); }))
@@ -657,6 +658,7 @@ void TForm1::N7Click()
         const QString path = dialogs.saveFile();
         if (path.isEmpty())
             return;
+        kvSG1->CommitEdit();
         FillBlankCells(Grid());
         const ReportInfo info{ToCp(DateTimeText(QDateTime::currentDateTime())), ToCp(Edit2->text()),
                               CheckBox2->isChecked()};
@@ -716,6 +718,7 @@ void TForm1::SpinEdit1Exit()
 
 bool TForm1::FormCloseQuery()
 {
+    kvSG1->CommitEdit();
     const QDateTime now = QDateTime::currentDateTime();
     // A close at midnight sharp gives the date alone.
     QString when = DateTimeText(now);

@@ -1,6 +1,7 @@
 #include "app/kvStringGrid.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QPainter>
@@ -314,6 +315,17 @@ void kvStringGrid::currentChanged(const QModelIndex& current, const QModelIndex&
     followingGrid_ = true;
     Grid().SetCurrent(current.column() + 1, current.row() + 1);
     followingGrid_ = false;
+}
+
+void kvStringGrid::CommitEdit()
+{
+    if (state() != QAbstractItemView::EditingState)
+        return;
+    for (QWidget* w = QApplication::focusWidget(); w && w != viewport(); w = w->parentWidget())
+        if (w->parentWidget() == viewport()) {
+            commitData(w);
+            return;
+        }
 }
 
 void kvStringGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)

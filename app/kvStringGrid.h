@@ -89,6 +89,10 @@ public:
     const kvGrid& Grid() const { return model_->Grid(); }
     kvGridModel* GridModel() const { return model_; }
 
+    // Puts what the cell editor holds into its cell, leaving the editor open. Commands that read
+    // the table run it first: a cell being typed into already holds what the user typed.
+    void CommitEdit();
+
     // The menu that a right click in the grid opens.
     void SetPopupMenu(QMenu* menu) { popup_ = menu; }
     QMenu* PopupMenu() const { return popup_; }

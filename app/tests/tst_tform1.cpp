@@ -141,6 +141,7 @@ private slots:
     void watchPastesOnATick();
     void rowCommandsThroughTheMenu();
     void calculationShowsSavesAndFocuses();
+    void commandsTakeTheCellBeingTyped();
     void arithmeticErrorStopsBeforeTheSave();
     void failedSaveAfterCalculationSkipsTheFocus();
     void closeKeepsTheWindowWhenASaveFails();
@@ -642,6 +643,26 @@ void TestTForm1::calculationShowsSavesAndFocuses()
     QVERIFY(QFile::exists(f.Path("~7.col")));
     const QByteArray ini = f.Read("wMorvane.ini");
     QVERIFY2(ini.contains("RowCount=4") && ini.contains("SpeedFleet=13.000"), ini.constData());
+}
+
+void TestTForm1::commandsTakeTheCellBeingTyped()
+{
+    Fixture f;
+    TForm1& form = f.Shown();
+    form.Timer1->stop();
+    f.SetRow(1, {"A", "", "10", "5", "2"});
+    form.kvSG1->setFocus();
+    f.Grid().SetCurrent(ColCount, 1);
+    QTest::keyClick(Focus(), Qt::Key_7);
+    QVERIFY(form.kvSG1->isAncestorOf(Focus()));  // still typing
+    QTest::mouseClick(form.SB1, Qt::LeftButton);
+    QCOMPARE(f.Cell(ColCount, 2), QString("7"));  // the summary counts the ships just typed
+
+    // Closing the window while a cell is typed into saves what was typed.
+    f.Grid().SetCurrent(ColNameShip, 1);
+    QTest::keyClick(Focus(), Qt::Key_B);
+    QVERIFY(form.close());
+    QCOMPARE(f.Read("~1.col"), QByteArray("NameShip\r\nb\r\n-\r\n"));
 }
 
 void TestTForm1::arithmeticErrorStopsBeforeTheSave()
