@@ -48,11 +48,15 @@ QClipboard* Board()
     return cb;
 }
 
-bool AskHasText(QClipboard* cb)
+// Some owners offer UTF-8 text only under its MIME name, which Qt does not count as text.
+const QString kUtf8Plain = QStringLiteral("text/plain;charset=utf-8");
+
+bool OffersText(const QMimeData* data)
 {
-    const QMimeData* data = cb->mimeData(kMode);
-    return data != nullptr && data->hasText();
+    return data != nullptr && (data->hasText() || data->hasFormat(kUtf8Plain));
 }
+
+bool AskHasText(QClipboard* cb) { return OffersText(cb->mimeData(kMode)); }
 
 // Asks and keeps the answer, unless a change was reported while asking.
 bool AskAndKeep()
@@ -80,8 +84,9 @@ bool HasTextFresh() { return AskAndKeep(); }
 std::optional<QString> Text()
 {
     const QMimeData* data = Board()->mimeData(kMode);
-    if (data == nullptr || !data->hasText()) return std::nullopt;
-    return data->text();
+    if (!OffersText(data)) return std::nullopt;
+    if (data->hasText()) return data->text();
+    return QString::fromUtf8(data->data(kUtf8Plain));
 }
 
 void Clear()

@@ -63,6 +63,19 @@ private slots:
         QVERIFY(left == nullptr || left->formats().isEmpty());
     }
 
+    void utf8UnderItsMimeNameIsText()
+    {
+        auto* data = new QMimeData;
+        data->setData("text/plain;charset=utf-8", QString::fromUtf8("GRP Крейсер").toUtf8());
+        Board()->setMimeData(data);
+        QVERIFY(clip::HasText());
+        const std::optional<QString> got = clip::Text();
+        QVERIFY(got.has_value());
+        QCOMPARE(*got, QString::fromUtf8("GRP Крейсер"));
+        clip::Clear();
+        QVERIFY(!clip::HasTextFresh());
+    }
+
     void clearEmpties_data()
     {
         QTest::addColumn<QString>("text");
