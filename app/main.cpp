@@ -1,16 +1,40 @@
 #include <QApplication>
+#include <QFile>
+#include <QLibraryInfo>
+#include <QMessageBox>
+#include <QStandardPaths>
+#include <QTranslator>
 #include <cstdio>
 #include <cstdlib>
 
 #include "app/TForm1.h"
 #include "app/about.h"
 #include "app/icons.h"
+#include "store/datadir.h"
+#include "text/errors.h"
 
 namespace {
 bool Set(const char* name)
 {
     const char* value = std::getenv(name);
     return value && *value;
+}
+
+// The program's own folder when it can be written (a portable copy), else the per-user data
+// folder: an installed copy could otherwise never save, and so never close.
+// Empty when even that fails; the window then keeps to its own folder and reports failed saves.
+QString DataFolder()
+{
+    const QString programDir = QCoreApplication::applicationDirPath();
+    const QString home = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    const QString userDir = home.isEmpty() ? QString() : home + QStringLiteral("/wMorvane");
+    try {
+        return QFile::decodeName(
+            ChooseDataDir(QFile::encodeName(programDir).toStdString(), QFile::encodeName(userDir).toStdString()).c_str());
+    } catch (const FileError& e) {
+        QMessageBox::critical(nullptr, QStringLiteral("Morvane"), QString::fromUtf8(e.what()));
+        return QString();
+    }
 }
 }  // namespace
 
@@ -26,7 +50,12 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationName(QStringLiteral("Morvane"));
     QApplication::setWindowIcon(icons::ProgramIcon());
 
-    TForm1 form;
+    // Qt's own buttons and dialogs in Russian, like the rest of the window.
+    QTranslator qtRussian;
+    if (qtRussian.load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qtRussian);
+
+    TForm1 form(DataFolder());
     // Created hidden right after the main window; it lives as long as the window does.
     auto* about = new TAboutBox(&form);
     about->setObjectName(QStringLiteral("AboutBox"));

@@ -42,6 +42,16 @@ if touch "$BIN/probe" 2>/dev/null; then fail "the read-only bin folder took a ne
 APPDIR=$BIN   # the harness starts "$APPDIR/wMorvane"
 [ ! -e "$XDG_DATA_HOME" ] || fail "the per-user data home exists before the first start"
 
+# expect_ini_section SECTION KEY=VALUE...: the settings file holds these values in that section.
+expect_ini_section() {
+    local section=$1 kv
+    shift
+    for kv in "$@"; do
+        [ "$(ini_value "$section" "${kv%%=*}")" = "${kv#*=}" ] ||
+            fail "[$section] ${kv%%=*} reads \"$(ini_value "$section" "${kv%%=*}")\", expected \"${kv#*=}\""
+    done
+}
+
 # in_data COMMAND...: runs a harness check on the per-user folder instead of the program's.
 in_data() {
     local APPDIR=$DATA
@@ -77,8 +87,8 @@ close_installed
 [ -d "$DATA" ] || fail "the per-user folder $DATA was not made; the data home holds: $(find "$XDG_DATA_HOME" 2>/dev/null)"
 in_data expect_files_exactly wMorvane.ini "${COLUMN_FILES[@]}"
 in_data expect_table "$CAPTIONS" "$(filled_row 1)"
-in_data expect_ini_section RESULT 'RowCount=2' 'SpeedFleet=0.00'
-in_data expect_common_section
+mapfile -t common < <(common_lines)
+in_data expect_ini_bytes '[RESULT]' 'RowCount=2' 'SpeedFleet=0.00' '' "${common[@]}"
 expect_nothing_beside_program
 
 note "second start: the table comes from the per-user folder"
