@@ -63,9 +63,15 @@ wait_until() {
     done
 }
 
+# on_cleanup COMMAND: runs COMMAND (eval'd) at exit after every process is stopped and before
+# the temporary folder goes, e.g. to unmount something in it. Use this instead of another trap.
+E2E_CLEANUP=()
+on_cleanup() { E2E_CLEANUP+=("$1"); }
+
 e2e_cleanup() {
     local rc=$?
     set +e
+    trap '' PIPE   # a reader that went away must not cut the clean-up short
     if [ $rc -ne 0 ]; then
         echo "== $E2E_NAME failed (exit $rc); folder $E2E_TMP" >&2
         if [ -n "$XVFB_PID" ] && [ -n "${DISPLAY:-}" ]; then
@@ -99,6 +105,10 @@ e2e_cleanup() {
         done
         kill -9 "$p" 2>/dev/null
         wait "$p" 2>/dev/null
+    done
+    local c
+    for c in "${E2E_CLEANUP[@]}"; do
+        eval "$c"
     done
     if [ "${E2E_KEEP:-0}" = 1 ]; then
         echo "kept: $E2E_TMP" >&2
