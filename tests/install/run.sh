@@ -35,8 +35,9 @@ if ! { mount --bind "$BIN" "$BIN" && mount -o remount,bind,ro "$BIN"; } 2>"$E2E_
     rm -rf "$E2E_TMP"
     exit 77
 fi
-# The folder must be unmounted before the harness removes the temporary folder.
-trap 'rc=$?; umount "$BIN" 2>/dev/null; (exit $rc); e2e_cleanup' EXIT
+# Unmounted once the program has stopped, before the harness removes the temporary folder.
+on_cleanup 'umount "$BIN" 2>/dev/null'
+
 if touch "$BIN/probe" 2>/dev/null; then fail "the read-only bin folder took a new file"; fi
 
 APPDIR=$BIN   # the harness starts "$APPDIR/wMorvane"
