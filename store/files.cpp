@@ -1,10 +1,13 @@
 #include "store/files.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -47,9 +50,15 @@ bool FileExists(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0;
 }
 
-std::string ReadWholeFile(const std::string& path) {
+namespace {
+
+// The whole file, or nothing when it does not exist and missingIsNone.
+std::optional<std::string> Read(const std::string& path, bool missingIsNone) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) Fail("Cannot open file", path, errno);
+    if (fd < 0) {
+        if (missingIsNone && errno == ENOENT) return std::nullopt;
+        Fail("Cannot open file", path, errno);
+    }
     std::string bytes;
     char buf[65536];
     for (;;) {
@@ -66,6 +75,15 @@ std::string ReadWholeFile(const std::string& path) {
     ::close(fd);
     return bytes;
 }
+
+// Our temporary names: <name>.~<pid>-<counter>.tmp
+std::string TempPrefix(const std::string& name) { return name + ".~"; }
+
+}  // namespace
+
+std::string ReadWholeFile(const std::string& path) { return *Read(path, false); }
+
+std::optional<std::string> ReadFileIfExists(const std::string& path) { return Read(path, true); }
 
 void WriteFileAtomic(const std::string& path, const std::string& bytes) {
     // A link is followed, so the file it points to is replaced and the link stays.
@@ -88,7 +106,7 @@ void WriteFileAtomic(const std::string& path, const std::string& bytes) {
     std::string temp;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = target + ".~" + std::to_string(::getpid()) + "-" + std::to_string(++counter) + ".tmp";
+        temp = TempPrefix(target) + std::to_string(::getpid()) + "-" + std::to_string(++counter) + ".tmp";
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) Fail("Cannot create file", path, errno);
     }
@@ -118,4 +136,31 @@ void WriteFileAtomic(const std::string& path, const std::string& bytes) {
         (void)::fsync(dir);
         ::close(dir);
     }
+}
+
+void RemoveStaleTemporaries(const std::string& dir, const std::vector<std::string>& names) {
+    const std::string folder = dir.empty() ? "./" : dir.back() == '/' ? dir : dir + "/";
+    DIR* d = ::opendir(folder.c_str());
+    if (!d) return;
+    const pid_t self = ::getpid();
+    while (const dirent* e = ::readdir(d)) {
+        const std::string entry = e->d_name;
+        for (const std::string& name : names) {
+            const std::string prefix = TempPrefix(name);
+            if (entry.size() <= prefix.size() + 4 || entry.compare(0, prefix.size(), prefix) != 0 ||
+                entry.compare(entry.size() - 4, 4, ".tmp") != 0)
+                continue;
+            // "<pid>-<counter>" between the prefix and ".tmp"
+            const std::string middle = entry.substr(prefix.size(), entry.size() - prefix.size() - 4);
+            const size_t dash = middle.find('-');
+            if (dash == 0 || dash == std::string::npos || dash > 9 ||
+                middle.find_first_not_of("0123456789-") != std::string::npos)
+                continue;
+            const pid_t pid = static_cast<pid_t>(std::stol(middle.substr(0, dash)));
+            if (pid <= 0) continue;
+            const bool gone = ::kill(pid, 0) != 0 && errno == ESRCH;
+            if (pid == self || gone) (void)::unlink((folder + entry).c_str());
+        }
+    }
+    ::closedir(d);
 }

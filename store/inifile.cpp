@@ -227,8 +227,13 @@ bool IniReadBool(const std::string& path, const std::string& section, const std:
 
 void IniWriteString(const std::string& path, const std::string& section, const std::string& key,
                     const std::string& value) {
-    const std::string contents = FileExists(path) ? ReadWholeFile(path) : std::string();
-    WriteFileAtomic(path, IniSet(contents, section, key, value));
+    IniWriteValues(path, {{section, key, value}});
+}
+
+void IniWriteValues(const std::string& path, const std::vector<IniValue>& values) {
+    std::string contents = ReadFileIfExists(path).value_or(std::string());
+    for (const IniValue& v : values) contents = IniSet(contents, v.section, v.key, v.value);
+    WriteFileAtomic(path, contents);
 }
 
 void IniWriteInteger(const std::string& path, const std::string& section, const std::string& key, int32_t value) {

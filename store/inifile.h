@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 std::string IniReadString(const std::string& path, const std::string& section, const std::string& key,
                           const std::string& def);
@@ -18,6 +19,14 @@ void IniWriteString(const std::string& path, const std::string& section, const s
                     const std::string& value);
 void IniWriteInteger(const std::string& path, const std::string& section, const std::string& key, int32_t value);
 void IniWriteBool(const std::string& path, const std::string& section, const std::string& key, bool value);
+
+// Several values in one read and one replace of the file, applied in order as the single writes
+// above would apply them: whatever stops the program meanwhile, the file is wholly old or wholly
+// new. An existing file that cannot be read is never overwritten (FileError naming it).
+struct IniValue {
+    std::string section, key, value;
+};
+void IniWriteValues(const std::string& path, const std::vector<IniValue>& values);
 
 // Pure forms over file contents, for the functions above and for tests.
 std::string IniGet(const std::string& contents, const std::string& section, const std::string& key, bool& found);

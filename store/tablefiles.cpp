@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "store/files.h"
 #include "store/inifile.h"
@@ -54,6 +55,10 @@ void LoadColumnFile(const std::string& path, kvGrid& grid, int col) {
 
 void LoadSettingsAndColumns(const std::string& dir, kvGrid& grid, FormFields& fields) {
     const std::string ini = SettingsPath(dir);
+    // A save that was killed part way leaves its temporary files; they are never read as data.
+    std::vector<std::string> names{kSettingsFile};
+    for (int col = 0; col < kColumnFiles; ++col) names.push_back(ColumnFileName(col));
+    RemoveStaleTemporaries(dir, names);
     const int32_t rows = IniReadInteger(ini, kResult, "RowCount", 2);
     grid.SetRowCount(std::clamp<int32_t>(rows, kMinRowCount, kMaxRowCount));
     fields.speed = IniReadString(ini, kResult, "SpeedFleet", "0.00");
@@ -70,25 +75,23 @@ void SaveColumnFiles(const std::string& dir, const kvGrid& grid) {
 }
 
 void SaveAfterCalculation(const std::string& dir, const kvGrid& grid, const FormFields& fields) {
-    const std::string ini = SettingsPath(dir);
     SaveColumnFiles(dir, grid);
-    IniWriteInteger(ini, kResult, "RowCount", grid.RowCount());
-    IniWriteString(ini, kResult, "SpeedFleet", fields.speed);
-    IniWriteString(ini, kResult, "MetaTow", fields.meta);
-    IniWriteBool(ini, kResult, "YesMetaTow", fields.metaOn);
+    IniWriteValues(SettingsPath(dir), {{kResult, "RowCount", std::to_string(grid.RowCount())},
+                                       {kResult, "SpeedFleet", fields.speed},
+                                       {kResult, "MetaTow", fields.meta},
+                                       {kResult, "YesMetaTow", fields.metaOn ? "1" : "0"}});
 }
 
 void SaveAtClose(const std::string& dir, kvGrid& grid, const FormFields& fields, const std::string& dateTime) {
-    const std::string ini = SettingsPath(dir);
     FillBlankCells(grid);
     SaveColumnFiles(dir, grid);
-    IniWriteInteger(ini, kResult, "RowCount", grid.RowCount());
-    IniWriteString(ini, kResult, "SpeedFleet", fields.speed);
-    IniWriteString(ini, kCommon, "Vornex", "for Tavrena");
-    IniWriteString(ini, kCommon, "NamePrg", "wMorvane");
-    IniWriteString(ini, kCommon, "Version", product::kVersion);
-    IniWriteString(ini, kCommon, "AnyInfo", "Use with Vexar via Clipboard");
-    IniWriteString(ini, kCommon, "(c)", product::kCopyright);
-    IniWriteString(ini, kCommon, "http", product::kWebAddress);
-    IniWriteString(ini, kCommon, "DateClosePrg", dateTime);
+    IniWriteValues(SettingsPath(dir), {{kResult, "RowCount", std::to_string(grid.RowCount())},
+                                       {kResult, "SpeedFleet", fields.speed},
+                                       {kCommon, "Vornex", "for Tavrena"},
+                                       {kCommon, "NamePrg", "wMorvane"},
+                                       {kCommon, "Version", product::kVersion},
+                                       {kCommon, "AnyInfo", "Use with Vexar via Clipboard"},
+                                       {kCommon, "(c)", product::kCopyright},
+                                       {kCommon, "http", product::kWebAddress},
+                                       {kCommon, "DateClosePrg", dateTime}});
 }

@@ -24,8 +24,11 @@ struct FormFields {
 
 // dir is the program's folder with its trailing separator.
 // Throws FileError naming a column file that exists but cannot be read; loading stops there.
+// Removes the temporary files of saves that were killed part way first.
 void LoadSettingsAndColumns(const std::string& dir, kvGrid& grid, FormFields& fields);
 void SaveColumnFiles(const std::string& dir, const kvGrid& grid);
+// Both saves replace each file whole (column files first, then the settings file in one write),
+// so a save that is stopped at any moment leaves every file wholly old or wholly new.
 void SaveAfterCalculation(const std::string& dir, const kvGrid& grid, const FormFields& fields);
 // Fills blank cells first. dateTime is the close's date and time as the system formats it.
 void SaveAtClose(const std::string& dir, kvGrid& grid, const FormFields& fields, const std::string& dateTime);

@@ -2,11 +2,14 @@
 
 #include <csignal>
 #include <filesystem>
+#include <optional>
+#include <set>
 #include <string>
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "store/tests/tempdir.h"
@@ -127,3 +130,39 @@ TEST(WriteFileAtomic, RefusesAReadOnlyFile) {
 }
 
 }  // namespace
+
+TEST(ReadFileIfExists, NothingOnlyForAMissingFile) {
+    TempFolder tmp;
+    tmp.Put("f", "a\0b"s);
+    EXPECT_EQ(ReadFileIfExists(tmp.Path("f")), std::optional<std::string>("a\0b"s));
+    EXPECT_EQ(ReadFileIfExists(tmp.Path("missing")), std::nullopt);
+    // Something that is there but cannot be read is an error, not an empty file.
+    std::filesystem::create_directory(tmp.Path("folder"));
+    ExpectFileErrorNaming([&] { ReadFileIfExists(tmp.Path("folder")); }, tmp.Path("folder"));
+    ::symlink("loop", tmp.Path("loop").c_str());
+    ExpectFileErrorNaming([&] { ReadFileIfExists(tmp.Path("loop")); }, tmp.Path("loop"));
+}
+
+// Temporary files of a save that was killed: those of ended processes and of this one go, those
+// of a running process (another copy saving right now) and every other name stay.
+TEST(RemoveStaleTemporaries, RemovesOnlyWhatNoRunningSaveOwns) {
+    TempFolder tmp;
+    const pid_t ended = [] {
+        const pid_t child = ::fork();
+        if (child == 0) ::_exit(0);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return child;
+    }();
+    const std::string self = std::to_string(::getpid()), parent = std::to_string(::getppid()),
+                      gone = std::to_string(ended);
+    const std::set<std::string> removed = {"~0.col.~" + gone + "-1.tmp", "~7.col.~" + self + "-12.tmp",
+                                           "wMorvane.ini.~" + gone + "-3.tmp"};
+    const std::set<std::string> kept = {"~0.col", "wMorvane.ini", "~1.col.~" + parent + "-2.tmp",
+                                        "~9.col.~" + gone + "-1.tmp", "~0.col.~" + gone + "-1.txt",
+                                        "~0.col.~x-1.tmp", "notes.~" + gone + "-1.tmp"};
+    for (const auto& name : removed) tmp.Put(name, "part");
+    for (const auto& name : kept) tmp.Put(name, "keep");
+    RemoveStaleTemporaries(tmp.Dir(), {"~0.col", "~1.col", "~7.col", "wMorvane.ini"});
+    EXPECT_EQ(tmp.Names(), kept);
+}

@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "store/files.h"
 #include "store/tests/tempdir.h"
@@ -220,3 +222,26 @@ TEST_F(IniFileTest, UnwritableFileIsReportedByPath) {
 }
 
 }  // namespace
+
+TEST_F(IniFileTest, SeveralValuesInOneReplace) {
+    tmp.Put("wMorvane.ini", "[Other]\r\nX=1\r\n[RESULT]\r\nRowCount=2\r\n");
+    IniWriteValues(ini, {{"RESULT", "RowCount", "5"}, {"COMMON", "A", " b "}, {"RESULT", "SpeedFleet", "1.5"},
+                         {"COMMON", "A", "c"}});
+    EXPECT_EQ(tmp.Get("wMorvane.ini"),
+              "[Other]\r\nX=1\r\n[RESULT]\r\nRowCount=5\r\nSpeedFleet=1.5\r\n\r\n[COMMON]\r\nA=c\r\n");
+    EXPECT_EQ(tmp.Names(), std::set<std::string>{"wMorvane.ini"});
+}
+
+// A settings file that is there but cannot be read is left as it is, not replaced by one that
+// holds only the values written.
+TEST_F(IniFileTest, UnreadableFileIsNotOverwritten) {
+    tmp.Put("real.ini", "[RESULT]\r\nRowCount=7\r\n[Mine]\r\nKeep=1\r\n");
+    ASSERT_EQ(::symlink("wMorvane.ini", ini.c_str()), 0);  // a link to itself: every open fails
+    try {
+        IniWriteString(ini, "RESULT", "RowCount", "3");
+        ADD_FAILURE() << "no FileError";
+    } catch (const FileError& e) {
+        EXPECT_NE(std::string(e.what()).find(ini), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(ini));
+}
