@@ -1,6 +1,8 @@
 #include "store/tablefiles.h"
 
 #include <algorithm>
+#include <limits>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -8,6 +10,7 @@
 #include "store/inifile.h"
 #include "table/fleet.h"
 #include "text/product.h"
+#include "text/errors.h"
 #include "text/strutil.h"
 
 namespace {
@@ -38,9 +41,9 @@ std::string FormatColumnFile(const kvGrid& grid, int col) {
     return out;
 }
 
-void LoadColumnFile(const std::string& path, kvGrid& grid, int col) {
-    const std::string text = ReadWholeFile(path);  // read first: a failure leaves the column alone
-    std::vector<std::string> lines = SplitLines(text);
+namespace {
+
+void FillColumn(kvGrid& grid, int col, std::vector<std::string>& lines) {
     const int rows = grid.RowCount();
     for (int row = 0; row < rows; ++row) {
         const size_t k = static_cast<size_t>(row);
@@ -53,21 +56,51 @@ void LoadColumnFile(const std::string& path, kvGrid& grid, int col) {
     }
 }
 
+}  // namespace
+
+void LoadColumnFile(const std::string& path, kvGrid& grid, int col) {
+    std::vector<std::string> lines = SplitLines(ReadWholeFile(path));  // a failure leaves the column alone
+    FillColumn(grid, col, lines);
+}
+
 void LoadSettingsAndColumns(const std::string& dir, kvGrid& grid, FormFields& fields) {
     const std::string ini = SettingsPath(dir);
     // A save that was killed part way leaves its temporary files; they are never read as data.
     std::vector<std::string> names{kSettingsFile};
     for (int col = 0; col < kColumnFiles; ++col) names.push_back(ColumnFileName(col));
     RemoveStaleTemporaries(dir, names);
-    const int32_t rows = IniReadInteger(ini, kResult, "RowCount", 2);
-    grid.SetRowCount(std::clamp<int32_t>(rows, kMinRowCount, kMaxRowCount));
+
+    // The column files are read before the row count is set, as far as they can be read: a table
+    // saved with more rows than the bound on a damaged RowCount still comes back whole.
+    std::vector<std::string> lines[kColumnFiles];
+    bool present[kColumnFiles] = {};
+    int readable = kColumnFiles;
+    std::optional<FileError> failure;
+    size_t longest = 0;
+    for (int col = 0; col < kColumnFiles; ++col) {
+        const std::string path = dir + ColumnFileName(col);
+        if (!FileExists(path)) continue;
+        try {
+            lines[col] = SplitLines(ReadWholeFile(path));
+        } catch (const FileError& e) {
+            failure = e;
+            readable = col;
+            break;
+        }
+        present[col] = true;
+        longest = std::max(longest, lines[col].size());
+    }
+
+    const int32_t stored = IniReadInteger(ini, kResult, "RowCount", 2);
+    const int32_t bound = static_cast<int32_t>(
+        std::min<size_t>(std::max<size_t>(kMaxRowCount, longest), std::numeric_limits<int32_t>::max()));
+    grid.SetRowCount(std::clamp<int32_t>(stored, kMinRowCount, bound));
     fields.speed = IniReadString(ini, kResult, "SpeedFleet", "0.00");
     fields.meta = IniReadString(ini, kResult, "MetaTow", "1");
     fields.metaOn = IniReadBool(ini, kResult, "YesMetaTow", false);
-    for (int col = 0; col < kColumnFiles; ++col) {
-        const std::string path = dir + ColumnFileName(col);
-        if (FileExists(path)) LoadColumnFile(path, grid, col);
-    }
+    for (int col = 0; col < readable; ++col)
+        if (present[col]) FillColumn(grid, col, lines[col]);
+    if (failure) throw *failure;
 }
 
 void SaveColumnFiles(const std::string& dir, const kvGrid& grid) {

@@ -8,8 +8,9 @@
 
 inline constexpr char kSettingsFile[] = "wMorvane.ini";
 inline constexpr int kColumnFiles = 8;
-// A damaged RowCount must not freeze the start: rows beyond this are not created,
-// and a count below 2 (the caption row and one data row) reads as 2.
+// A damaged RowCount must not freeze the start: rows beyond this are not created unless the
+// column files hold that many lines (a table that big was saved, and comes back whole);
+// a count below 2 (the caption row and one data row) reads as 2.
 inline constexpr int kMaxRowCount = 100000;
 inline constexpr int kMinRowCount = 2;
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "store/files.h"
+#include "store/inifile.h"
 #include "store/tests/tempdir.h"
 #include "table/fleet.h"
 #include "text/errors.h"
@@ -80,6 +81,30 @@ TEST_F(TableFilesTest, RowCountIsBounded) {
         LoadSettingsAndColumns(tmp.Dir(), g, f);
         EXPECT_EQ(g.RowCount(), rows) << stored;
         EXPECT_EQ(g.Cell(0, 1), "1") << stored;
+    }
+}
+
+// A paste can make a table longer than the bound on a damaged RowCount; saved, it must come back
+// whole. The bound still holds for rows the files do not hold.
+TEST_F(TableFilesTest, TableLongerThanTheBoundLoadsWhole) {
+    const int rows = kMaxRowCount + 3;
+    grid.SetRowCount(rows);
+    for (int row = 1; row < rows; ++row) grid.SetCell(ColN, row, std::to_string(row));
+    grid.SetCell(ColNameShip, rows - 1, "last");
+    SaveAtClose(tmp.Dir(), grid, fields, "03.11.2002");
+
+    for (const auto& [stored, want] : std::vector<std::pair<std::string, int>>{
+             {std::to_string(rows), rows}, {"2000000000", rows}, {"7", 7}}) {
+        kvGrid g;
+        SetupFleetTable(g);
+        FormFields f;
+        IniWriteString(tmp.Path("wMorvane.ini"), "RESULT", "RowCount", stored);
+        LoadSettingsAndColumns(tmp.Dir(), g, f);
+        ASSERT_EQ(g.RowCount(), want) << stored;
+        EXPECT_EQ(g.Cell(ColN, want - 1), std::to_string(want - 1)) << stored;
+        if (want == rows) {
+            EXPECT_EQ(g.Cell(ColNameShip, rows - 1), "last") << stored;
+        }
     }
 }
 
