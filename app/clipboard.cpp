@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QPointer>
+#include <QStringList>
 #include <QThread>
 
 #include "text/errors.h"
@@ -51,9 +52,15 @@ QClipboard* Board()
 // Some owners offer UTF-8 text only under its MIME name, which Qt does not count as text.
 const QString kUtf8Plain = QStringLiteral("text/plain;charset=utf-8");
 
+// The formats are asked for once. On X11 every question to an owner that never answers waits for
+// Qt's clipboard timeout (5 s), and a format list that came back empty is not kept: hasText()
+// alone asks twice (text/plain, then text/uri-list), hasFormat() once more.
 bool OffersText(const QMimeData* data)
 {
-    return data != nullptr && (data->hasText() || data->hasFormat(kUtf8Plain));
+    if (data == nullptr)
+        return false;
+    const QStringList formats = data->formats();
+    return formats.contains(QStringLiteral("text/plain")) || formats.contains(kUtf8Plain);
 }
 
 bool AskHasText(QClipboard* cb) { return OffersText(cb->mimeData(kMode)); }
@@ -84,9 +91,14 @@ bool HasTextFresh() { return AskAndKeep(); }
 std::optional<QString> Text()
 {
     const QMimeData* data = Board()->mimeData(kMode);
-    if (!OffersText(data)) return std::nullopt;
-    if (data->hasText()) return data->text();
-    return QString::fromUtf8(data->data(kUtf8Plain));
+    if (data == nullptr)
+        return std::nullopt;
+    const QStringList formats = data->formats();
+    if (formats.contains(QStringLiteral("text/plain")))
+        return data->text();
+    if (formats.contains(kUtf8Plain))
+        return QString::fromUtf8(data->data(kUtf8Plain));
+    return std::nullopt;
 }
 
 void Clear()
