@@ -5,7 +5,10 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QPainter>
+#include <QStyleOptionFocusRect>
 #include <QStyleOptionHeader>
+#include <QStyledItemDelegate>
+#include <utility>
 
 #include "app/qtext.h"
 
@@ -13,6 +16,45 @@ namespace {
 constexpr QRgb kSilver = 0xC0C0C0;
 // Captions and cells are written 2 pixels in from the left edge, as the table always did.
 constexpr int kTextInset = 2;
+
+// Cells painted as the grid always painted them: the text 2 pixels in, cut off at the cell's
+// edge, on the selection colour when selected. One plain text run per cell: no line layout, no
+// eliding and no asking the model for roles the grid never uses, which makes a screen of cells
+// several times cheaper to paint. Editing stays the standard delegate's.
+class kvCellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const QRect& r = option.rect;
+        const bool selected = option.state & QStyle::State_Selected;
+        const QPalette::ColorGroup group = !(option.state & QStyle::State_Enabled) ? QPalette::Disabled
+                                           : (option.state & QStyle::State_Active) ? QPalette::Active
+                                                                                   : QPalette::Inactive;
+        if (selected)
+            painter->fillRect(r, option.palette.brush(group, QPalette::Highlight));
+        const QString text = index.data(Qt::DisplayRole).toString();
+        if (!text.isEmpty()) {
+            painter->save();
+            painter->setClipRect(r, Qt::IntersectClip);
+            painter->setFont(option.font);
+            painter->setPen(option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
+            const QFontMetrics& fm = option.fontMetrics;
+            painter->drawText(QPoint(r.left() + kTextInset, r.top() + (r.height() - fm.height()) / 2 + fm.ascent()), text);
+            painter->restore();
+        }
+        if (option.state & QStyle::State_HasFocus) {
+            QStyleOptionFocusRect focus;
+            focus.QStyleOption::operator=(option);
+            focus.state |= QStyle::State_KeyboardFocusChange | QStyle::State_Item;
+            focus.backgroundColor = option.palette.color(group, selected ? QPalette::Highlight : QPalette::Base);
+            const QWidget* w = option.widget;
+            (w ? w->style() : QApplication::style())->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, w);
+        }
+    }
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -96,7 +138,7 @@ void kvGridModel::AfterRowsInserted()
         return;
     endInsertRows();
     inserting_ = false;
-    emit CurrentChangedInGrid(grid_.Col(), grid_.Row());
+    TellCurrent();
 }
 
 void kvGridModel::BeforeRowsRemoved(int first, int last)
@@ -116,7 +158,7 @@ void kvGridModel::AfterRowsRemoved()
         return;
     endRemoveRows();
     removing_ = false;
-    emit CurrentChangedInGrid(grid_.Col(), grid_.Row());
+    TellCurrent();
 }
 
 void kvGridModel::SyncColumnCount()
@@ -140,8 +182,61 @@ void kvGridModel::ColumnsChanged()
     emit CurrentChangedInGrid(grid_.Col(), grid_.Row());
 }
 
+void kvGridModel::BeginBatch()
+{
+    ++batch_;
+}
+
+void kvGridModel::EndBatch()
+{
+    if (batch_ > 0 && --batch_ == 0)
+        FlushBatch();
+}
+
+void kvGridModel::FlushBatch()
+{
+    // Rows or columns may have gone since a change was noted; what is left of the span is told.
+    auto clip = [](Span& s, int count) {
+        Span out = s;
+        s = Span();
+        out.last = std::min(out.last, count - 1);
+        return out;
+    };
+    if (const Span r = clip(dirtyRows_, rows_), c = clip(dirtyCols_, cols_); !r.Empty() && !c.Empty())
+        emit dataChanged(index(r.first, c.first), index(r.last, c.last), {Qt::DisplayRole, Qt::EditRole});
+    if (const Span r = clip(dirtyRowCaps_, rows_); !r.Empty())
+        emit headerDataChanged(Qt::Vertical, r.first, r.last);
+    if (const Span c = clip(dirtyColCaps_, cols_); !c.Empty())
+        emit headerDataChanged(Qt::Horizontal, c.first, c.last);
+    if (std::exchange(dirtyCorner_, false))
+        emit CornerChanged();
+    if (std::exchange(currentPending_, false))
+        emit CurrentChangedInGrid(grid_.Col(), grid_.Row());
+}
+
+void kvGridModel::TellCurrent()
+{
+    if (batch_ > 0)
+        currentPending_ = true;  // the views follow once, where the store stands when the batch closes
+    else
+        emit CurrentChangedInGrid(grid_.Col(), grid_.Row());
+}
+
 void kvGridModel::CellChanged(int col, int row)
 {
+    if (batch_ > 0) {
+        if (row == 0 && col == 0) {
+            dirtyCorner_ = true;
+        } else if (row == 0) {
+            dirtyColCaps_.Add(col - 1);
+        } else if (col == 0) {
+            dirtyRowCaps_.Add(row - 1);
+        } else {
+            dirtyRows_.Add(row - 1);
+            dirtyCols_.Add(col - 1);
+        }
+        return;
+    }
     if (row == 0 && col == 0) {
         emit CornerChanged();
     } else if (row == 0) {
@@ -156,10 +251,10 @@ void kvGridModel::CellChanged(int col, int row)
     }
 }
 
-void kvGridModel::CurrentChanged(int col, int row)
+void kvGridModel::CurrentChanged(int, int)
 {
     if (!inserting_ && !removing_)
-        emit CurrentChangedInGrid(col, row);
+        TellCurrent();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -204,6 +299,7 @@ kvStringGrid::kvStringGrid(QWidget* parent) : QTableView(parent), model_(new kvG
 {
     setHorizontalHeader(new kvCaptionHeader(model_->Grid(), this));
     setVerticalHeader(new kvNumberHeader(model_->Grid(), this));
+    setItemDelegate(new kvCellDelegate(this));
     setModel(model_);
 
     QHeaderView* rows = verticalHeader();

@@ -5,6 +5,7 @@
 
 #include <QAbstractTableModel>
 #include <QHeaderView>
+#include <algorithm>
 #include <QTableView>
 
 #include "table/kvSG.h"
@@ -21,6 +22,23 @@ public:
     const kvGrid& Grid() const { return grid_; }
     // Rows are being inserted or removed right now.
     bool Busy() const { return inserting_ || removing_; }
+
+    // While a batch is open, changed cells and captions are gathered and told to the views as
+    // one change when the last batch closes, and the views take the store's current cell then:
+    // loading or pasting thousands of cells costs the views one repaint request and one move of
+    // their current cell instead of one per cell. Rows still come and go at once.
+    void BeginBatch();
+    void EndBatch();
+    class Batch {
+    public:
+        explicit Batch(kvGridModel* model) : model_(model) { model_->BeginBatch(); }
+        ~Batch() { model_->EndBatch(); }
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        kvGridModel* model_;
+    };
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -45,8 +63,31 @@ private:
     void CurrentChanged(int col, int row) override;
 
     void SyncColumnCount();
+    void FlushBatch();
+    void TellCurrent();
+
+    // A span of model rows or columns still to be told, empty when first > last.
+    struct Span {
+        int first = 1;
+        int last = 0;
+        void Add(int i)
+        {
+            if (Empty()) {
+                first = last = i;
+            } else {
+                first = std::min(first, i);
+                last = std::max(last, i);
+            }
+        }
+        bool Empty() const { return first > last; }
+    };
 
     kvGrid grid_;
+    int batch_ = 0;
+    Span dirtyRows_, dirtyCols_;         // changed cells
+    Span dirtyRowCaps_, dirtyColCaps_;   // changed row numbers and column captions
+    bool dirtyCorner_ = false;
+    bool currentPending_ = false;
     // What the views were last told; the store may already differ inside a change.
     int rows_ = 0;
     int cols_ = 0;

@@ -3,10 +3,12 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include "app/kvStringGrid.h"
 #include "app/qtext.h"
+#include "table/kvSG.h"
 #include "table/fleet.h"
 
 namespace {
@@ -35,6 +37,8 @@ private slots:
     void markedCaptionsArePaintedInTheirColours();
     void rightClickKeepsTheCurrentCell();
     void aHundredThousandRowsShowAndScroll();
+    void batchedChangesReachTheViewsOnceWhenTheBatchCloses();
+    void cellsArePaintedCutAtTheirEdgeAndSelectedInTheHighlight();
 };
 
 void TestKvStringGrid::modelPassesTheTesterThroughEveryTableChange()
@@ -314,3 +318,107 @@ void TestKvStringGrid::aHundredThousandRowsShowAndScroll()
 
 QTEST_MAIN(TestKvStringGrid)
 #include "tst_kvstringgrid.moc"
+
+void TestKvStringGrid::batchedChangesReachTheViewsOnceWhenTheBatchCloses()
+{
+    kvStringGrid view;
+    kvGrid& grid = view.Grid();
+    SetupFleetTable(grid);
+    grid.SetRowCount(10);
+    kvGridModel* model = view.GridModel();
+    QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QSignalSpy cells(model, &QAbstractItemModel::dataChanged);
+    QSignalSpy captions(model, &QAbstractItemModel::headerDataChanged);
+
+    {
+        const kvGridModel::Batch outer(model);
+        {
+            const kvGridModel::Batch inner(model);
+            grid.SetCell(2, 3, "a");
+            grid.SetCell(5, 7, "b");
+            for (int row = 4; row <= 6; ++row)
+                grid.SetCell(0, row, std::to_string(row));
+            grid.SetCell(3, 0, "Caption");
+        }
+        QCOMPARE(cells.count(), 0);  // the inner batch closing tells nothing yet
+        QCOMPARE(captions.count(), 0);
+        // The model answers with the new texts at once; only the telling waits.
+        QCOMPARE(model->data(model->index(6, 4)).toString(), QString("b"));
+        // The view's current cell follows the store once, where it stands at the end.
+        grid.SetCurrent(2, 8);
+        grid.SetCurrent(4, 9);
+        QCOMPARE(view.currentIndex().row(), 0);
+    }
+    QCOMPARE(view.currentIndex(), model->index(8, 3));
+    QCOMPARE(cells.count(), 1);
+    const QModelIndex topLeft = cells[0][0].value<QModelIndex>();
+    const QModelIndex bottomRight = cells[0][1].value<QModelIndex>();
+    QCOMPARE(QPoint(topLeft.column(), topLeft.row()), QPoint(1, 2));
+    QCOMPARE(QPoint(bottomRight.column(), bottomRight.row()), QPoint(4, 6));
+    QCOMPARE(captions.count(), 2);
+    QCOMPARE(captions[0][0].value<Qt::Orientation>(), Qt::Vertical);
+    QCOMPARE(captions[0][1].toInt(), 3);
+    QCOMPARE(captions[0][2].toInt(), 5);
+    QCOMPARE(captions[1][0].value<Qt::Orientation>(), Qt::Horizontal);
+    QCOMPARE(captions[1][1].toInt(), 2);
+    QCOMPARE(captions[1][2].toInt(), 2);
+
+    // Rows that went away inside the batch are left out of what it tells.
+    cells.clear();
+    captions.clear();
+    {
+        const kvGridModel::Batch batch(model);
+        grid.SetCell(1, 2, "kept");
+        grid.SetCell(1, 9, "gone");
+        grid.SetCell(0, 9, "9");
+        grid.SetRowCount(5);
+    }
+    QCOMPARE(cells.count(), 1);
+    QCOMPARE(cells[0][0].value<QModelIndex>().row(), 1);
+    QCOMPARE(cells[0][1].value<QModelIndex>().row(), 3);
+    QCOMPARE(captions.count(), 0);  // the changed row number is gone with its row
+    {
+        const kvGridModel::Batch batch(model);
+        grid.SetCell(1, 4, "x");
+        grid.SetRowCount(1);
+    }
+    QCOMPARE(cells.count(), 1);  // nothing left to tell
+}
+
+void TestKvStringGrid::cellsArePaintedCutAtTheirEdgeAndSelectedInTheHighlight()
+{
+    kvStringGrid view;
+    kvGrid& grid = view.Grid();
+    SetupFleetTable(grid);
+    grid.SetRowCount(3);
+    grid.SetCell(ColNameShip, 1, std::string(80, 'W'));  // far wider than its column
+    grid.SetCell(ColNameShip, 2, "x");
+    grid.SetCurrent(ColCount, 2);
+    view.resize(700, 200);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+
+    const QImage image = view.viewport()->grab().toImage();
+    const QColor highlight = view.palette().color(QPalette::Active, QPalette::Highlight);
+    auto dark = [](QColor c) { return qGray(c.rgb()) < 96; };  // letters on the silver ground
+    auto highlighted = [&](QColor c) {
+        return std::abs(c.red() - highlight.red()) < 12 && std::abs(c.green() - highlight.green()) < 12 &&
+               std::abs(c.blue() - highlight.blue()) < 12;
+    };
+    // Pixels of a kind inside a cell, its grid lines left out.
+    auto count = [&](int row, int col, auto kind) {
+        const QRect cell = view.visualRect(view.model()->index(row, col)).adjusted(1, 1, -2, -2);
+        int n = 0;
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            for (int x = cell.left(); x <= cell.right(); ++x)
+                n += kind(image.pixelColor(x, y));
+        return n;
+    };
+    QVERIFY2(count(0, ColNameShip - 1, dark) > 0, "the long text is not painted");
+    QCOMPARE(count(0, ColCount - 1, dark), 0);  // nothing spills into the next cell
+    const QRect current = view.visualRect(view.model()->index(1, ColCount - 1)).adjusted(1, 1, -2, -2);
+    QVERIFY2(count(1, ColCount - 1, highlighted) > current.width() * current.height() / 2,
+             "the current cell is not painted as selected");
+    QCOMPARE(count(1, ColNameShip - 1, highlighted), 0);
+    QVERIFY2(count(1, ColNameShip - 1, dark) > 0, "a short text is not painted");
+}
