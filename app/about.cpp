@@ -157,17 +157,14 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent)
     ProgramIcon = MakeLabel(Panel1, "ProgramIcon", QString(), 8, 8);
     ProgramIcon->resize(49, 57);
     ProgramIcon->setScaledContents(true);
-    ProgramIcon->setPixmap(icons::ProgramIcon().pixmap(64, 64));
 
     ProductName = MakeLabel(Panel1, "ProductName", QStringLiteral("wMorvane.exe"), 80, 32);
     ProductName->setFont(BoxFont("MS Sans Serif", 16, true));
     ProductName->resize(149, 20);
 
     NVersion = MakeLabel(Panel1, "NVersion", QString::fromUtf8("Версия :"), 64, 56);
-    NVersion->adjustSize();
 
     Copyright = MakeLabel(Panel1, "Copyright", QString::fromLatin1(product::kCopyright), 8, 80);
-    Copyright->adjustSize();
 
     // The black copy peeks out one pixel above the blue one as a thin shadow.
     const QString address = QString::fromLatin1(product::kWebAddress);
@@ -180,10 +177,6 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent)
     Label2->setFont(linkFont);
     SetTextColor(Label2, Qt::blue);
     Label2->setToolTip(QString::fromLatin1(product::kEmail));
-    for (QLabel* label : {Label1, Label2}) {
-        const QSize hint = label->sizeHint();
-        label->resize(std::max(134, hint.width()), std::max(13, hint.height()));
-    }
 
     // The white copy shows as a light edge at the top left of the black one.
     Label4 = MakeLabel(Panel1, "Label4", QStringLiteral("Vornex"), 80, 8);
@@ -196,7 +189,6 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent)
     Label3->resize(100, 19);
 
     Version = MakeLabel(Panel1, "Version", QString::fromLatin1(product::kVersion), 120, 56);
-    Version->adjustSize();
 
     Memo1 = new QTextEdit(Panel1);
     Memo1->setObjectName(QStringLiteral("Memo1"));
@@ -245,8 +237,31 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent)
     // Qt drops plain moves over them instead of passing them up, so the pointer stays as it is.
 }
 
+// The box is made hidden at start-up and may never be shown: what needs its fonts measured or
+// its picture painted waits for the first showing.
+void TAboutBox::FitToTexts()
+{
+    if (fitted_)
+        return;
+    fitted_ = true;
+    ProgramIcon->setPixmap(icons::ProgramIcon().pixmap(64, 64));
+    for (QLabel* label : {NVersion, Copyright, Version})
+        label->adjustSize();
+    for (QLabel* label : {Label1, Label2}) {
+        const QSize hint = label->sizeHint();
+        label->resize(std::max(134, hint.width()), std::max(13, hint.height()));
+    }
+    ShowDataFolder();
+}
+
+void TAboutBox::ShowDataFolder()
+{
+    DataFolder->setText(DataFolder->fontMetrics().elidedText(DataFolder->toolTip(), Qt::ElideMiddle, DataFolder->width()));
+}
+
 bool TAboutBox::ShowAbout()
 {
+    FitToTexts();
     Version->setText(QString::fromLatin1(product::kVersion));
     Version->adjustSize();
     SetDefaultAppPointer();
@@ -266,8 +281,9 @@ void TAboutBox::SetDataFolder(const QString& folder)
 {
     const QString shown = QDir::toNativeSeparators(folder);
     DataFolder->setToolTip(shown);
-    DataFolder->setText(DataFolder->fontMetrics().elidedText(shown, Qt::ElideMiddle, DataFolder->width()));
     DataFolder->setVisible(!shown.isEmpty());
+    if (fitted_)
+        ShowDataFolder();
 }
 
 void TAboutBox::Label2Click()
@@ -333,6 +349,7 @@ void TAboutBox::mouseMoveEvent(QMouseEvent* event)
 
 void TAboutBox::showEvent(QShowEvent* event)
 {
+    FitToTexts();
     QDialog::showEvent(event);
     OKButton->setFocus();
 }

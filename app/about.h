@@ -45,6 +45,10 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void FitToTexts();
+    void ShowDataFolder();
+
+    bool fitted_ = false;
     QLabel* Label6 = nullptr;
     QFrame* Panel1 = nullptr;
     QLabel* ProgramIcon = nullptr;

@@ -1,5 +1,9 @@
 #include "app/icons.h"
 
+#include <algorithm>
+
+#include <QHash>
+#include <QIconEngine>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
@@ -147,12 +151,42 @@ QIcon CalculatorGlyph()
     return GlyphIcon(image);
 }
 
+namespace {
+// The program's picture painted at a size only when that size is first asked for: the window
+// manager takes a few small ones, the about box one more, and nobody may ask at all.
+class ProgramIconEngine : public QIconEngine {
+public:
+    QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override
+    {
+        const int side = std::max(1, std::min(size.width(), size.height()));
+        static QHash<int, QImage> painted;  // images, not pixmaps: they may outlive the application
+        auto it = painted.find(side);
+        if (it == painted.end())
+            it = painted.insert(side, ProgramPicture(side));
+        return QPixmap::fromImage(*it);
+    }
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override
+    {
+        const int side = std::min(size.width(), size.height());
+        return QSize(side, side);
+    }
+    // What a window offers its window manager; larger sizes are painted when asked for.
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        return {QSize(16, 16), QSize(24, 24), QSize(32, 32), QSize(48, 48), QSize(64, 64)};
+    }
+    QIconEngine* clone() const override { return new ProgramIconEngine; }
+    QString key() const override { return QStringLiteral("wMorvaneProgramIcon"); }
+};
+}  // namespace
+
 QIcon ProgramIcon()
 {
-    QIcon icon;
-    for (const int size : {16, 24, 32, 48, 64, 128, 256})
-        icon.addPixmap(QPixmap::fromImage(ProgramPicture(size)));
-    return icon;
+    return QIcon(new ProgramIconEngine);
 }
 
 }  // namespace icons

@@ -364,6 +364,14 @@ void AboutBoxTest::dataFolder()
     QVERIFY(shown);
     QVERIFY(!shown->isHidden());
     QCOMPARE(shown->toolTip(), folder);
+    // The text is fitted when the box is first shown, and again for a folder set later.
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QVERIFY2(shown->text().startsWith(QStringLiteral("/home")) && shown->text().endsWith(QStringLiteral("folder/")),
+             qPrintable(shown->text()));
+    QVERIFY(shown->fontMetrics().horizontalAdvance(shown->text()) <= shown->width());
+    box.SetDataFolder(folder + QStringLiteral("deeper/"));
+    QVERIFY2(shown->text().endsWith(QStringLiteral("deeper/")), qPrintable(shown->text()));
     QVERIFY(shown->fontMetrics().horizontalAdvance(shown->text()) <= shown->width());
 
     // It keeps clear of the button and of the bold caption on the same line.
