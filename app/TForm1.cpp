@@ -16,14 +16,17 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPainter>
 #include <QMenu>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <qdrawutil.h>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <cstdio>
 
 #include "app/about.h"
 #include "app/clipboard.h"
@@ -54,10 +57,13 @@ QFont WindowFont()
 {
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setPointSize(8);
+    // Plain Cyrillic and Latin need no shaping; skipping it halves the cost of every text drawn.
+    font.setStyleStrategy(QFont::PreferNoShaping);
     if (QFontDatabase::families().contains(font.family()))
         return font;
     font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     font.setPointSize(8);
+    font.setStyleStrategy(QFont::PreferNoShaping);
     const int room = 232 - 8 - 2;
     const int width = QFontMetrics(font).horizontalAdvance(kMetaCaption);
     if (width > room)
@@ -90,6 +96,30 @@ QFrame* MakePanel(QWidget* parent, const char* name, int height, int frameStyle)
     panel->setFixedHeight(height);
     return panel;
 }
+
+// The group box as the system drew it: an etched frame whose top line runs through the middle
+// of the caption. (The style's own rounded frame is a picture decoded at the first paint, which
+// costs the start more than the rest of the box.)
+class EtchedGroupBox : public QGroupBox {
+public:
+    using QGroupBox::QGroupBox;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        const QFontMetrics fm = fontMetrics();
+        const QPalette& pal = palette();
+        qDrawShadeRect(&p, rect().adjusted(0, fm.height() / 2, 0, 0), pal, true, 1, 0);
+        const QString caption = title();
+        if (caption.isEmpty())
+            return;
+        const int x = 8;
+        p.fillRect(QRect(x, 0, fm.horizontalAdvance(caption) + 4, fm.height()), pal.window());
+        p.setPen(pal.color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+        p.drawText(QPoint(x + 2, fm.ascent()), caption);
+    }
+};
 
 // The long time format without the time zone, which the system's long time never showed.
 QString LongTimeFormat(const QLocale& locale)
@@ -201,7 +231,8 @@ void TSpinEdit::focusOutEvent(QFocusEvent* event)
 // ---------------------------------------------------------------------------------------------
 // TForm1: building the window
 
-TForm1::TForm1(const QString& programDir, Dialogs d, QWidget* parent) : QWidget(parent), dialogs(std::move(d))
+TForm1::TForm1(const QString& programDir, Dialogs d, QWidget* parent)
+    : QWidget(parent), SD1([this] { return MakeSaveDialog(); }), dialogs(std::move(d))
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Morvane (буксировка) - Tavrena"));
@@ -210,19 +241,25 @@ TForm1::TForm1(const QString& programDir, Dialogs d, QWidget* parent) : QWidget(
     BuildControls();
     BuildMenu();
 
-    SD1 = new QFileDialog(this);
-    SD1->setObjectName(QStringLiteral("SD1"));
-    SD1->setOption(QFileDialog::DontUseNativeDialog);
-    SD1->setAcceptMode(QFileDialog::AcceptSave);
-    SD1->setFileMode(QFileDialog::AnyFile);
-    SD1->setDefaultSuffix(QStringLiteral("TXT"));
-    SD1->setNameFilters({QStringLiteral("Текстовые файлы (*.TXT)"), QStringLiteral("Все файлы (*)")});
-    SD1->setSizeGripEnabled(true);
-
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(500);
     connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+
+    exitAfterFirstPaint_ = !qEnvironmentVariableIsEmpty("WM_EXIT_AFTER_FIRST_PAINT");
+    if (!qEnvironmentVariableIsEmpty("WM_PERF_PASTE_EVERY_LINE"))
+        PasteYieldMs = 0;
+    if (!qEnvironmentVariableIsEmpty("WM_PERF_LOG")) {
+        // The longest wait of a due timer during a paste is the longest time the window was deaf.
+        pasteProbe_ = new QTimer(this);
+        pasteProbe_->setTimerType(Qt::PreciseTimer);
+        pasteProbe_->setInterval(1);
+        connect(pasteProbe_, &QTimer::timeout, this, [this] {
+            const qint64 now = pasteProbeClock_.nsecsElapsed();
+            pasteProbeMaxGap_ = std::max(pasteProbeMaxGap_, now - pasteProbeLast_);
+            pasteProbeLast_ = now;
+        });
+    }
 
     if (!dialogs.error)
         dialogs.error = [this](const QString& text) { QMessageBox::critical(this, kTitle, text); };
@@ -335,7 +372,9 @@ void TForm1::BuildControls()
 
     Panel3 = MakePanel(TabPage1, "Panel3", 25, QFrame::WinPanel | QFrame::Sunken);
     Label3 = MakeLabel(kMetaCaption, Panel3, "Label3", 8, 6);
-    Edit2 = new QLineEdit(QStringLiteral("1"), Panel3);
+    // Line edits made empty and given their text afterwards lay it out once, in the window font.
+    Edit2 = new QLineEdit(Panel3);
+    Edit2->setText(QStringLiteral("1"));
     Edit2->setObjectName(QStringLiteral("Edit2"));
     Edit2->setGeometry(232, 2, 57, 21);
     SetBase(Edit2, kSilver);
@@ -343,7 +382,7 @@ void TForm1::BuildControls()
     CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
     CheckBox2->setGeometry(304, 4, 209, 17);
 
-    GroupBox1 = new QGroupBox(QStringLiteral("Гипотетический флот : "), TabPage1);
+    GroupBox1 = new EtchedGroupBox(QStringLiteral("Гипотетический флот : "), TabPage1);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     auto* group = new QVBoxLayout(GroupBox1);
     group->setContentsMargins(2, 2, 2, 2);
@@ -354,7 +393,8 @@ void TForm1::BuildControls()
 
     Panel2 = MakePanel(GroupBox1, "Panel2", 25, QFrame::Box | QFrame::Raised);
     Label1 = MakeLabel(QStringLiteral("Скорость = "), Panel2, "Label1", 8, 6);
-    Edit1 = new QLineEdit(QStringLiteral("0.000"), Panel2);
+    Edit1 = new QLineEdit(Panel2);
+    Edit1->setText(QStringLiteral("0.000"));
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setGeometry(72, 2, 137, 21);
     Edit1->setReadOnly(true);
@@ -387,6 +427,20 @@ void TForm1::BuildControls()
                 if (pasting_ && pasteRow_ >= 1 && first <= pasteRow_ - 1)
                     pasteRowLost_ = true;
             });
+}
+
+QFileDialog* TForm1::MakeSaveDialog()
+{
+    auto* sd = new QFileDialog(this);
+    sd->setObjectName(QStringLiteral("SD1"));
+    sd->setOption(QFileDialog::DontUseNativeDialog);
+    sd->setAcceptMode(QFileDialog::AcceptSave);
+    sd->setFileMode(QFileDialog::AnyFile);
+    sd->setDefaultSuffix(QStringLiteral("TXT"));
+    sd->setNameFilters({QStringLiteral("Текстовые файлы (*.TXT)"), QStringLiteral("Все файлы (*)")});
+    sd->setSizeGripEnabled(true);
+    sd->setDirectory(ProgramDir);
+    return sd;
 }
 
 void TForm1::BuildMenu()
@@ -427,7 +481,9 @@ void TForm1::BuildMenu()
 void TForm1::FormCreate()
 {
     FirstTick = true;
-    SD1->setDirectory(ProgramDir);
+    // SD1 takes ProgramDir as its folder when it is made.
+    // The views hear of the loaded table once, not once per cell.
+    const kvGridModel::Batch batch(kvSG1->GridModel());
     if (!Guarded([&] {
             SetupFleetTable(Grid());
             Grid().Editing = true;
@@ -604,8 +660,13 @@ bool TForm1::ReadClipboardLines()
 bool TForm1::YieldIfDue()
 {
     if (yieldClock_.elapsed() >= PasteYieldMs) {
+        // The views hear of the rows pasted so far, then the window repaints and takes input.
+        kvGridModel* model = kvSG1->GridModel();
+        model->EndBatch();
         QCoreApplication::processEvents();
+        model->BeginBatch();
         yieldClock_.restart();
+        ++pasteYields_;
     }
     return !closed_;
 }
@@ -617,6 +678,16 @@ void TForm1::Clipboard1Click()
         return;
     pasting_ = true;
     pasteFailed_ = false;
+    pasteYields_ = 0;
+    if (pasteProbe_) {
+        pasteProbeClock_.start();
+        pasteProbeLast_ = 0;
+        pasteProbeMaxGap_ = 0;
+        pasteReadNs_ = 0;
+        pasteProbe_->start();
+    }
+    // Reading a long copy is work too: the first turn to the window comes a frame after the start.
+    yieldClock_.start();
     const bool ok = Guarded([&] {
         BufClipboard.clear();
         if (!ReadClipboardLines())
@@ -624,11 +695,14 @@ void TForm1::Clipboard1Click()
         // The lines of this paste, whatever happens to the list while the window takes input.
         const std::vector<std::string> lines = BufClipboard;
         kvGrid& grid = Grid();
+        // Between two turns to the window the views hear of the changes once (see YieldIfDue).
+        const kvGridModel::Batch batch(kvSG1->GridModel());
         if (IsSummaryRow(grid)) {
             grid.SetRow(grid.RowCount() - 1);
             N3->trigger();
         }
-        yieldClock_.start();
+        if (pasteProbe_)
+            pasteReadNs_ = pasteProbeClock_.nsecsElapsed();
         for (size_t i = 1; i < lines.size(); ++i) {
             const LineOutcome line = ConvertGroupLine(lines[i], ColMap);
             if (!line.addsRow)
@@ -650,6 +724,15 @@ void TForm1::Clipboard1Click()
     pasting_ = false;
     pasteRow_ = -1;
     pasteFailed_ = !ok;
+    if (pasteProbe_) {
+        pasteProbe_->stop();
+        const qint64 total = pasteProbeClock_.nsecsElapsed();
+        pasteProbeMaxGap_ = std::max(pasteProbeMaxGap_, total - pasteProbeLast_);
+        std::fprintf(stderr, "wm-perf paste: rows=%d ms=%.1f read_ms=%.1f yields=%d max_gap_ms=%.1f end_epoch_ms=%lld\n",
+                     Grid().RowCount() - 1, total / 1e6, pasteReadNs_ / 1e6, pasteYields_, pasteProbeMaxGap_ / 1e6,
+                     static_cast<long long>(QDateTime::currentMSecsSinceEpoch()));
+        std::fflush(stderr);
+    }
 }
 
 void TForm1::N7Click()
@@ -726,6 +809,15 @@ bool TForm1::FormCloseQuery()
         when = QLocale::system().toString(now.date(), QLocale::ShortFormat);
     const FormFields fields{ToCp(Edit1->text()), ToCp(Edit2->text()), CheckBox2->isChecked()};
     return Guarded([&] { SaveAtClose(Dir(), Grid(), fields, ToCp(when)); });
+}
+
+void TForm1::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    if (exitAfterFirstPaint_) {
+        exitAfterFirstPaint_ = false;
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    }
 }
 
 void TForm1::closeEvent(QCloseEvent* event)

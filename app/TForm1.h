@@ -30,6 +30,27 @@ class kvStringGrid;
 // The polling delay field. Its text is free: the keyboard types only digits, signs and ".",
 // but a pasted text stays as it is and reads as the lower bound. Leaving the field never puts
 // back an old value on its own; the window's exit handler decides what the field shows.
+// A child made on its first use: start-up does not pay for a dialog that may never be opened.
+// It reads like the pointer it stands for.
+template <class T>
+class OnDemand {
+public:
+    explicit OnDemand(std::function<T*()> make) : make_(std::move(make)) {}
+    T* get()
+    {
+        if (!made_)
+            made_ = make_();
+        return made_;
+    }
+    T* operator->() { return get(); }
+    operator T*() { return get(); }
+    bool Made() const { return made_ != nullptr; }
+
+private:
+    std::function<T*()> make_;
+    T* made_ = nullptr;
+};
+
 class TSpinEdit : public QAbstractSpinBox {
     Q_OBJECT
 public:
@@ -105,7 +126,7 @@ public:
     QAction* N7;
     QAction* N5;
     QAction* N6;
-    QFileDialog* SD1;
+    OnDemand<QFileDialog> SD1;  // its folder is ProgramDir from its creation on
     QTimer* Timer1;
 
     bool FirstTick = false;
@@ -145,10 +166,12 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void BuildControls();
     void BuildMenu();
+    QFileDialog* MakeSaveDialog();
     void FormCreate();
 
     void EnableTimer();
@@ -170,4 +193,15 @@ private:
     bool closed_ = false;
     QElapsedTimer yieldClock_;
     QString lastReportFile_;
+
+    // Measurement hooks, off unless their environment variable is set (docs/performance.md):
+    // WM_EXIT_AFTER_FIRST_PAINT quits after the first paint, WM_PERF_LOG writes the paste's
+    // timings to stderr, WM_PERF_PASTE_EVERY_LINE yields after every step of a paste.
+    bool exitAfterFirstPaint_ = false;
+    QTimer* pasteProbe_ = nullptr;  // ticks every millisecond while a paste runs
+    QElapsedTimer pasteProbeClock_;
+    qint64 pasteProbeLast_ = 0;
+    qint64 pasteProbeMaxGap_ = 0;
+    qint64 pasteReadNs_ = 0;  // until the clipboard's lines were read
+    int pasteYields_ = 0;
 };

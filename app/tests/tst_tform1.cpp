@@ -876,7 +876,11 @@ void TestTForm1::reportThroughTheRealDialog()
     TForm1& form = f.Make(hooks);
     form.show();
     QVERIFY(QTest::qWaitForWindowActive(&form));
+    // Start-up does not build a dialog that may never be opened.
+    QVERIFY(!form.SD1.Made());
+    QVERIFY(!form.findChild<QFileDialog*>());
     QCOMPARE(form.SD1->defaultSuffix(), QString("TXT"));
+    QCOMPARE(form.findChildren<QFileDialog*>().size(), 1);
     QCOMPARE(form.SD1->nameFilters(), QStringList({"Текстовые файлы (*.TXT)", "Все файлы (*)"}));
     QCOMPARE(form.SD1->acceptMode(), QFileDialog::AcceptSave);
     QVERIFY(form.SD1->testOption(QFileDialog::DontUseNativeDialog));
