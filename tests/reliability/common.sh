@@ -84,3 +84,54 @@ expect_error_naming() {
     key Return
     wait_until 10 window_gone "$d" || fail "the error box stayed open"
 }
+
+# clear_app_folder: the program's folder holds the program only.
+clear_app_folder() { find "$APPDIR" -mindepth 1 ! -name wMorvane -delete; }
+
+# The start-up limit for damaged files; a start that takes longer is no prompt start.
+START_LIMIT_MS=${START_LIMIT_MS:-15000}
+
+# start_damaged WHAT: starts on the files the test has put in place, checks that the window
+# comes promptly and without an error box, and notes the time.
+start_damaged() {
+    timed_start
+    figure "$1: window after $START_MS ms"
+    [ "$START_MS" -le "$START_LIMIT_MS" ] || fail "$1: the window took $START_MS ms"
+    sleep 0.3
+    no_other_window || fail "$1: a box came up at start: $(dialog_text "$(dialog_windows | head -1)")"
+}
+
+# expect_reads_back WHAT: the files the last close wrote are read again and written again the
+# same (but for the time of the close, and for empty cells, which come back as one space each:
+# an empty line is read as " "). START_MS tells how long that start took.
+expect_reads_back() {
+    local keep=$E2E_TMP/first f
+    rm -rf "$keep"
+    mkdir -p "$keep"
+    cp "$APPDIR"/*.col "$APPDIR/wMorvane.ini" "$keep/"
+    timed_start
+    close_app
+    for f in "${COLUMN_FILES[@]}"; do
+        cmp -s <(sed 's/^\r$/ \r/' "$keep/$f") "$APPDIR/$f" || fail "$1: $f changed when the written files were read and saved again"
+    done
+    cmp -s <(grep -av '^DateClosePrg=' "$keep/wMorvane.ini") <(grep -av '^DateClosePrg=' "$APPDIR/wMorvane.ini") ||
+        fail "$1: wMorvane.ini changed when the written files were read and saved again"
+}
+
+# lines_of FILE: the number of lines (CR LF each) in a file the program wrote.
+lines_of() { grep -c $'\r$' "$1" || true; }
+
+# wait_app_idle SECONDS: waits until the program has used (almost) no processor time for half a
+# second, i.e. a long paste has ended.
+app_cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$APP_PID/stat"; }
+wait_app_idle() {
+    local deadline=$(($(date +%s) + $1)) before after
+    before=$(app_cpu_ticks)
+    while :; do
+        sleep 0.5
+        after=$(app_cpu_ticks)
+        [ $((after - before)) -le 2 ] && return 0
+        [ "$(date +%s)" -lt "$deadline" ] || fail "the program was still busy after $1 s"
+        before=$after
+    done
+}

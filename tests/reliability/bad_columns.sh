@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# Damaged column files: NUL bytes, the byte 0x98 that Windows-1251 leaves unassigned, a line of a
+# megabyte, a million lines for a table of three rows, mixed line ends. The program starts
+# promptly without a complaint, shows what the files hold (as the files written at the close
+# show), keeps every byte it cannot show, and writes files that it reads back the same.
+source "$(dirname "$0")/common.sh"
+
+start_display
+ROWS=("$CAPTIONS" '1|Alpha|2|10|5|2||' '2|Beta|1|20|4|1.5||')
+
+note "NUL bytes: the text of a file ends at its first NUL"
+clear_app_folder
+put_table "$APPDIR" "${ROWS[@]}"
+printf 'NameShip\r\nAl\0pha\r\nBeta\r\n' >"$APPDIR/~1.col"
+put_lines "$APPDIR/wMorvane.ini" '[RESULT]' 'RowCount=3'
+start_damaged "NUL byte in ~1.col"
+close_app
+expect_table "$CAPTIONS" '1|Al|2|10|5|2|0|-' '2|-|1|20|4|1.5|0|-'
+expect_reads_back "NUL byte in ~1.col"
+
+note "the byte 0x98, which has no character in Windows-1251, is kept"
+clear_app_folder
+put_table "$APPDIR" "${ROWS[@]}"
+printf 'NameShip\r\nSh\x98ip \xc8\xf1\xf2\r\nBeta\x98\r\n' >"$APPDIR/~1.col"
+put_lines "$APPDIR/wMorvane.ini" '[RESULT]' 'RowCount=3'
+start_damaged "byte 0x98 in ~1.col"
+close_app
+cmp -s "$APPDIR/~1.col" <(printf 'NameShip\r\nSh\x98ip \xc8\xf1\xf2\r\nBeta\x98\r\n') ||
+    fail "~1.col did not keep its bytes: $(od -c "$APPDIR/~1.col" | head -5)"
+expect_reads_back "byte 0x98 in ~1.col"
+
+note "a line of a megabyte"
+clear_app_folder
+put_table "$APPDIR" "${ROWS[@]}"
+{
+    printf 'Text\r\n'
+    head -c 1048576 /dev/zero | tr '\0' 'x' || true
+    printf '\xc1\xee\xeb\xfc\xf8\xee\xe9\r\nshort\r\n'
+} >"$APPDIR/~7.col"
+cp "$APPDIR/~7.col" "$EXPECT/long.col"
+put_lines "$APPDIR/wMorvane.ini" '[RESULT]' 'RowCount=3'
+start_damaged "a line of 1 MB in ~7.col"
+close_app
+cmp -s "$APPDIR/~7.col" "$EXPECT/long.col" || fail "the line of a megabyte was not written back as it was"
+expect_reads_back "a line of 1 MB in ~7.col"
+
+note "a million lines for a table of three rows"
+clear_app_folder
+put_table "$APPDIR" "${ROWS[@]}"
+{ printf 'N\r\n'; seq 1 1000000 | sed 's/$/\r/'; } >"$APPDIR/~0.col"
+put_lines "$APPDIR/wMorvane.ini" '[RESULT]' 'RowCount=3'
+start_damaged "1000001 lines in ~0.col, RowCount 3"
+close_app
+expect_table "$CAPTIONS" '1|Alpha|2|10|5|2|0|-' '2|Beta|1|20|4|1.5|0|-'
+expect_reads_back "1000001 lines in ~0.col, RowCount 3"
+
+note "line ends CR only, LF only, none at the end, and columns of different lengths"
+clear_app_folder
+put_table "$APPDIR" "${ROWS[@]}"
+printf 'NameShip\rAlpha\rBeta\r' >"$APPDIR/~1.col"
+printf 'Count\n2\n1\n' >"$APPDIR/~2.col"
+printf 'MassShip\r\n10\r\n20' >"$APPDIR/~3.col"
+printf 'MassDrive\r\n5\r\n' >"$APPDIR/~4.col"
+put_lines "$APPDIR/wMorvane.ini" '[RESULT]' 'RowCount=3'
+start_damaged "mixed line ends"
+close_app
+expect_table "$CAPTIONS" '1|Alpha|2|10|5|2|0|-' '2|Beta|1|20|0|1.5|0|-'
+expect_reads_back "mixed line ends"
+note "damaged column files start promptly and are written back readable"
