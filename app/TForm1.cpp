@@ -645,9 +645,13 @@ bool TForm1::ReadClipboardLines()
         ShowMessage(QStringLiteral("Пусто в Clipboard ..."));
         return false;
     }
-    if (const std::optional<QString> text = clip::Text())
-        BufClipboard = SplitLines(ToCp(*text));
+    const std::optional<QString> text = clip::Text();
     clip::Clear();
+    // A long copy took a while to come; the window may want its turn before it is split up.
+    if (pasting_ && !YieldIfDue())
+        return false;
+    if (text)
+        BufClipboard = SplitLines(ToCp(*text));
     if (BufClipboard.empty())
         return false;
     if (RecognizeHeader(BufClipboard.front(), ColMap))
@@ -662,9 +666,12 @@ bool TForm1::YieldIfDue()
     if (yieldClock_.elapsed() >= PasteYieldMs) {
         // The views hear of the rows pasted so far, then the window repaints and takes input.
         kvGridModel* model = kvSG1->GridModel();
-        model->EndBatch();
+        const bool batching = model->Batching();
+        if (batching)
+            model->EndBatch();
         QCoreApplication::processEvents();
-        model->BeginBatch();
+        if (batching)
+            model->BeginBatch();
         yieldClock_.restart();
         ++pasteYields_;
     }

@@ -29,6 +29,7 @@ public:
     // their current cell instead of one per cell. Rows still come and go at once.
     void BeginBatch();
     void EndBatch();
+    bool Batching() const { return batch_ > 0; }
     class Batch {
     public:
         explicit Batch(kvGridModel* model) : model_(model) { model_->BeginBatch(); }
