@@ -1,11 +1,14 @@
 // The window's own costs on the offscreen platform: a paste of many group lines through the
-// real view (rows appear, the view follows, the window repaints about once a frame) and the
-// calculation over a large table, save included.
+// real view (rows appear, the view follows, the window repaints about once a frame), the same
+// paste turning to the window after every step (the floor it is held against), the start of the
+// window with a saved table to its first paint, and the calculation over a large table, save
+// included. scripts/perf measures the same things on a real X display and against bare Qt.
 #include <benchmark/benchmark.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -13,6 +16,8 @@
 
 #include "app/TForm1.h"
 #include "app/qtext.h"
+#include "store/tablefiles.h"
+#include "table/fleet.h"
 #include "table/kvSG.h"
 
 namespace {
@@ -59,6 +64,71 @@ void BM_PasteGroupLines(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * lines);
 }
 BENCHMARK(BM_PasteGroupLines)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// A paste that lets the window process its messages (and so repaint) after every step of every
+// line, as a literal reading of the paste allows.
+void BM_PasteGroupLinesEveryLine(benchmark::State& state)
+{
+    const int lines = static_cast<int>(state.range(0));
+    const QString text = GroupLines(lines);
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir dir;
+        auto form = ShownWindow(dir);
+        form->PasteYieldMs = 0;
+        QGuiApplication::clipboard()->setText(text);
+        state.ResumeTiming();
+
+        form->Clipboard1->trigger();
+
+        state.PauseTiming();
+        if (form->Grid().RowCount() != lines + 2)
+            state.SkipWithError("not every line became a row");
+        form.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * lines);
+}
+BENCHMARK(BM_PasteGroupLinesEveryLine)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// The window made over a folder with a saved table of n rows, shown and painted once.
+void BM_OpenWindowWithTable(benchmark::State& state)
+{
+    const int rows = static_cast<int>(state.range(0));
+    QTemporaryDir dir;
+    const std::string folder = QFile::encodeName(dir.path() + "/").toStdString();
+    {
+        kvGrid grid;
+        SetupFleetTable(grid);
+        grid.SetRowCount(rows + 1);
+        for (int r = 1; r <= rows; ++r) {
+            grid.SetCell(0, r, std::to_string(r));
+            grid.SetCell(1, r, "Cruiser" + std::to_string(r));
+            grid.SetCell(2, r, "5");
+            grid.SetCell(3, r, "100.000");
+            grid.SetCell(4, r, "25.000");
+            grid.SetCell(5, r, "2.5");
+            grid.SetCell(6, r, "12.5");
+            grid.SetCell(7, r, "Rx Grp=" + std::to_string(r) + "  [IN_ORBIT]  Fleet=F1");
+        }
+        SaveAfterCalculation(folder, grid, FormFields{"12.500", "1", false});
+    }
+    TForm1::Dialogs quiet;
+    quiet.error = [](const QString& t) { qFatal("error box: %s", qPrintable(t)); };
+    for (auto _ : state) {
+        TForm1 form(dir.path() + "/", quiet);
+        form.Timer1->stop();
+        form.show();
+        form.repaint();
+        if (form.Grid().RowCount() != rows + 1)
+            state.SkipWithError("the table did not load whole");
+        state.PauseTiming();
+        form.hide();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * rows);
+}
+BENCHMARK(BM_OpenWindowWithTable)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_CalculateTable(benchmark::State& state)
 {
