@@ -20,6 +20,10 @@ namespace {
     throw FileError(std::string(what) + " \"" + path + "\": " + std::strerror(err));
 }
 
+[[noreturn]] void NotRegular(const char* what, const std::string& path) {
+    throw FileError(std::string(what) + " \"" + path + "\": not a regular file");
+}
+
 // The folder part of a path, "." when it has none.
 std::string FolderOf(const std::string& path) {
     const auto slash = path.find_last_of('/');
@@ -54,10 +58,20 @@ namespace {
 
 // The whole file, or nothing when it does not exist and missingIsNone.
 std::optional<std::string> Read(const std::string& path, bool missingIsNone) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Not blocking: a named pipe in place of a file would otherwise wait for a writer for ever.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         if (missingIsNone && errno == ENOENT) return std::nullopt;
         Fail("Cannot open file", path, errno);
+    }
+    // Only a regular file is read: a pipe or a device (a link to /dev/zero) could hang the
+    // program or fill its memory.
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const bool dir = S_ISDIR(st.st_mode);
+        ::close(fd);
+        if (dir) Fail("Cannot read file", path, EISDIR);
+        NotRegular("Cannot read file", path);
     }
     std::string bytes;
     char buf[65536];
@@ -96,6 +110,8 @@ void WriteFileAtomic(const std::string& path, const std::string& bytes) {
 
     struct stat old {};
     const bool exists = ::stat(target.c_str(), &old) == 0;
+    // A pipe, a device or a socket at that name (or behind a link) is never replaced.
+    if (exists && !S_ISREG(old.st_mode) && !S_ISDIR(old.st_mode)) NotRegular("Cannot create file", path);
     if (exists && !S_ISDIR(old.st_mode) && ::access(target.c_str(), W_OK) != 0) {
         // A read-only file is refused, as an in-place write would be.
         Fail("Cannot create file", path, errno);

@@ -7,12 +7,14 @@
 #include <vector>
 
 bool FileExists(const std::string& path);
-// Throws FileError naming the path when the file cannot be opened or read.
+// Throws FileError naming the path when the file cannot be opened or read, or is no regular file
+// (a folder, a named pipe, a device).
 std::string ReadWholeFile(const std::string& path);
 // The same, but nothing when no file has that name. Any other failure throws: a file that is
 // there but cannot be read must not pass for an empty one that may be overwritten.
 std::optional<std::string> ReadFileIfExists(const std::string& path);
-// Throws FileError naming the path; the old file stays whole on any failure.
+// Throws FileError naming the path; the old file stays whole on any failure. A named pipe, a
+// device or a socket at the path (or behind a link there) is refused, never replaced.
 void WriteFileAtomic(const std::string& path, const std::string& bytes);
 
 // Removes the temporary files that WriteFileAtomic left beside the named files of dir when its

@@ -166,3 +166,22 @@ TEST(RemoveStaleTemporaries, RemovesOnlyWhatNoRunningSaveOwns) {
     RemoveStaleTemporaries(tmp.Dir(), {"~0.col", "~1.col", "~7.col", "wMorvane.ini"});
     EXPECT_EQ(tmp.Names(), kept);
 }
+
+// A named pipe or a device in place of a file: refused at once, never waited on or read for ever,
+// never replaced.
+TEST(Files, NoRegularFileIsRefusedAtOnce) {
+    TempFolder tmp;
+    ASSERT_EQ(::mkfifo(tmp.Path("pipe").c_str(), 0666), 0);
+    ASSERT_EQ(::symlink("/dev/zero", tmp.Path("zero").c_str()), 0);
+    for (const std::string name : {"pipe", "zero"}) {
+        const std::string path = tmp.Path(name);
+        ExpectFileErrorNaming([&] { ReadWholeFile(path); }, path);
+        ExpectFileErrorNaming([&] { ReadFileIfExists(path); }, path);
+        ExpectFileErrorNaming([&] { WriteFileAtomic(path, "new"); }, path);
+    }
+    struct stat st {};
+    ASSERT_EQ(::lstat(tmp.Path("pipe").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_TRUE(std::filesystem::is_symlink(tmp.Path("zero")));
+    EXPECT_EQ(tmp.Names(), (std::set<std::string>{"pipe", "zero"}));
+}

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Damaged column files: NUL bytes, the byte 0x98 that Windows-1251 leaves unassigned, a line of a
-# megabyte, a million lines for a table of three rows, mixed line ends. The program starts
+# megabyte, a million lines for a table of three rows, mixed line ends; and a named pipe and a
+# link to /dev/zero in place of column files (reported by name, never read or replaced). The program starts
 # promptly without a complaint, shows what the files hold (as the files written at the close
 # show), keeps every byte it cannot show, and writes files that it reads back the same.
 source "$(dirname "$0")/common.sh"
@@ -66,4 +67,31 @@ start_damaged "mixed line ends"
 close_app
 expect_table "$CAPTIONS" '1|Alpha|2|10|5|2|0|-' '2|Beta|1|20|0|1.5|0|-'
 expect_reads_back "mixed line ends"
+note "a named pipe and a link to /dev/zero in place of column files"
+clear_app_folder
+put_table "$APPDIR" "${ROWS[@]}"
+rm "$APPDIR/~3.col" "$APPDIR/~7.col"
+mkfifo "$APPDIR/~3.col"
+ln -s /dev/zero "$APPDIR/~7.col"
+put_lines "$APPDIR/wMorvane.ini" '[RESULT]' 'RowCount=3'
+t0=$(date +%s%N)
+launch_app
+# The load stops at the first file it cannot read, with a box naming it; the window comes all the same.
+expect_error_naming '~3.col'
+figure "named pipe as ~3.col: error box after $((($(date +%s%N) - t0) / 1000000)) ms"
+find_main_window
+# Neither is replaced at close: the close is refused, naming the pipe, until it is gone.
+wmctrl -i -c "$WID"
+expect_error_naming '~3.col'
+sleep 0.3
+app_running || fail "the program ended although its save failed"
+rm "$APPDIR/~3.col"
+wmctrl -i -c "$WID"
+expect_error_naming '~7.col'
+[ -L "$APPDIR/~7.col" ] || fail "the link to /dev/zero was replaced"
+rm "$APPDIR/~7.col"
+close_app
+# Columns 0 to 2 came from the files, 3 to 7 kept the set-up (loading stopped at ~3.col).
+expect_table "$CAPTIONS" '1|Alpha|2|0|0|0|0|-' '2|Beta|1|0|0|0|0|-'
+expect_files_exactly wMorvane wMorvane.ini "${COLUMN_FILES[@]}"
 note "damaged column files start promptly and are written back readable"

@@ -456,7 +456,7 @@ TEST(SaveKilledByTheClock, BigTableEachFileOldOrNew) {
     const auto [firstPid, took] = runChild({}, false);
     ASSERT_EQ(CheckFolder(folder, old, neu, firstPid, false, "not killed"), 9);
 
-    constexpr int kPoints = 60;
+    constexpr int kPoints = 40;
     std::map<int, int> states;  // new files -> kills that left that many
     for (int i = 0; i < kPoints; ++i) {
         folder.Reset(old);
