@@ -2,10 +2,16 @@
 #include <QFile>
 #include <QLibraryInfo>
 #include <QMessageBox>
+#include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QTranslator>
+#include <csignal>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "app/TForm1.h"
 #include "app/about.h"
@@ -36,6 +42,37 @@ QString DataFolder()
         return QString();
     }
 }
+// A request to end (logout, shutdown, kill, Ctrl+C in a terminal) closes the window as the user
+// would, so the table is saved first; a save that fails keeps the window open with its error box.
+// The handler only writes one byte; the event loop does the rest.
+int stopFds[2] = {-1, -1};
+
+void OnStopSignal(int)
+{
+    const int saved = errno;
+    const char byte = 1;
+    (void)!::write(stopFds[0], &byte, 1);
+    errno = saved;
+}
+
+void CloseOnStopSignals(QWidget& window)
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, stopFds) != 0)
+        return;
+    auto* notifier = new QSocketNotifier(stopFds[1], QSocketNotifier::Read, &window);
+    QObject::connect(notifier, &QSocketNotifier::activated, &window, [&window] {
+        char bytes[16];
+        while (::read(stopFds[1], bytes, sizeof bytes) > 0) {
+        }
+        window.close();
+    });
+    struct sigaction sa {};
+    sa.sa_handler = OnStopSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    for (const int sig : {SIGTERM, SIGHUP, SIGINT})
+        ::sigaction(sig, &sa, nullptr);
+}
 }  // namespace
 
 int main(int argc, char** argv)
@@ -62,6 +99,7 @@ int main(int argc, char** argv)
     about->SetDataFolder(form.ProgramDir);
     form.AboutBox = about;
 
+    CloseOnStopSignals(form);
     form.show();
     return app.exec();
 }
