@@ -31,6 +31,9 @@ picture_owner() {
     wait_until 10 grep -q 'Waiting for selection requests' "$E2E_TMP/xclip-picture.log" || fail "xclip did not take the clipboard"
 }
 
+# Shared memory segments are handed over as file descriptors, which the tracer cannot pass on.
+export QT_XCB_NO_MITSHM=1
+
 convert -size 64x64 xc:steelblue "$E2E_TMP/picture.png"
 start_display
 REAL=$DISPLAY
@@ -66,6 +69,8 @@ count program none "$E2E_TMP/program.xtrace"
 picture_owner
 sleep 0.5
 count program picture "$E2E_TMP/program.xtrace"
-kill "$PICTURE_PID" 2>/dev/null || true
+# The watch was on all the while: a text copy is taken at once.
+offer_clipboard "$(crlf "$VIEWER_HEADER" '3 5 Cruiser 99.5 2.5 0.5 12.5 F1 IN_ORBIT Rx')"
+wait_clipboard_taken 2
 wmctrl -i -c "$WID"
 wait_until 20 app_not_running || fail "the program did not end"
