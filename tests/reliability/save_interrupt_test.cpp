@@ -17,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <map>
 #include <set>
@@ -364,6 +365,8 @@ TEST_F(SaveInterrupt, KilledAtEverySystemCallLeavesEachFileOldOrNew) {
         }
         // The kills met the folder in every state from all old to all new.
         EXPECT_EQ(states.size(), 10u) << s.name;
+        std::cout << s.name << ": killed at each of " << full.stops + 1 << " points, " << states.size()
+                  << " folder states met\n";
     }
 }
 
@@ -409,6 +412,8 @@ TEST_F(SaveInterrupt, FailureOfAnyFileCallIsReportedAndLeavesNoHalfFile) {
             }
         }
         EXPECT_GT(reported, 9) << s.name;
+        std::cout << s.name << ": each of " << fileCalls << " file calls failed in turn, " << reported
+                  << " reported as a FileError, the others harmless\n";
     }
 }
 
