@@ -5,12 +5,15 @@
 source "$(dirname "$0")/lib.sh"
 
 start_display
+# The window repaints after every line of the paste, as slowly as it may: the second copy is then
+# sure to arrive while the first paste still runs.
+export WM_PERF_PASTE_EVERY_LINE=1
 start_app
 wait_first_tick
 click_watch
 sleep 0.3
 
-LONG=3000          # long enough to take more than a second
+LONG=600           # a few seconds with a repaint after every line
 lines=("$VIEWER_HEADER")
 want=("$CAPTIONS" "$(filled_row 1)")
 for ((n = 1; n <= LONG; n++)); do
