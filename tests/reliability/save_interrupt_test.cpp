@@ -2,9 +2,9 @@
 //
 // The save runs in a child process over a folder that holds an older table. Three ways of
 // stopping it:
-//  - Killed at every system call: the child runs under ptrace and is killed at the n-th
-//    system-call stop (entry or exit), for every n. Files change only through system calls, so
-//    this reaches every state the folder can be in.
+//  - Killed at every file system call: the child runs under ptrace and is killed at the entry
+//    or the exit of its n-th file system call, for every n. Files change only through those
+//    calls, so this reaches every state the folder can be in.
 //  - A failure injected at every file system call of the save (the call is skipped and returns
 //    EIO): the save must report a FileError naming a file, or succeed when the call did not
 //    matter; it never leaves a half file or a temporary file behind.
@@ -340,33 +340,42 @@ protected:
 
 #if defined(__x86_64__)
 
-TEST_F(SaveInterrupt, KilledAtEverySystemCallLeavesEachFileOldOrNew) {
+// Other system calls (the allocator's, say) vary from run to run and change nothing on disk.
+TEST_F(SaveInterrupt, KilledAtEveryFileCallLeavesEachFileOldOrNew) {
     for (const Scenario& s : kScenarios) {
         const Files old = OldFiles(s.oldRows), neu = NewFiles(s, old);
         for (const auto& name : FileOrder()) ASSERT_NE(old.at(name), neu.at(name)) << s.name << " " << name;
         Folder folder;
-        // A run to the end counts the stops.
+        // A run to the end counts the points.
         folder.Reset(old);
-        const ChildEnd full = TracedSave(s, folder.Dir(), [](int, const user_regs_struct&) { return Act::Go; });
+        int points = 0;
+        const ChildEnd full = TracedSave(s, folder.Dir(), [&](int, const user_regs_struct& r) {
+            if (IsFileCall(static_cast<long>(r.orig_rax))) ++points;
+            return Act::Go;
+        });
         ASSERT_EQ(full.exitCode, 0) << s.name << ": " << full.message;
         ASSERT_EQ(CheckFolder(folder, old, neu, full.pid, false, std::string(s.name) + ", not killed"), 9);
-        ASSERT_GT(full.stops, 9 * 2) << s.name;
+        ASSERT_GT(points, 9 * 2 * 4) << s.name;
 
         std::set<int> states;
-        for (int k = 0; k <= full.stops; ++k) {
+        for (int k = 0; k <= points; ++k) {
             folder.Reset(old);
-            const ChildEnd end =
-                TracedSave(s, folder.Dir(), [k](int i, const user_regs_struct&) { return i == k ? Act::Kill : Act::Go; });
-            const std::string label = std::string(s.name) + ", killed at stop " + std::to_string(k);
-            ASSERT_TRUE(end.killed || k == full.stops) << label;
+            int seen = 0;
+            const ChildEnd end = TracedSave(s, folder.Dir(), [&](int, const user_regs_struct& r) {
+                if (!IsFileCall(static_cast<long>(r.orig_rax))) return Act::Go;
+                return seen++ == k ? Act::Kill : Act::Go;
+            });
+            const std::string label = std::string(s.name) + ", killed at point " + std::to_string(k) + " of " +
+                                      std::to_string(points);
+            ASSERT_TRUE(end.killed || k == points) << label << ": the save ended before it";
             const int n = CheckFolder(folder, old, neu, end.pid, true, label);
             if (HasFailure()) return;
             states.insert(n);
         }
         // The kills met the folder in every state from all old to all new.
         EXPECT_EQ(states.size(), 10u) << s.name;
-        std::cout << s.name << ": killed at each of " << full.stops + 1 << " points, " << states.size()
-                  << " folder states met\n";
+        std::cout << s.name << ": killed at each of " << points << " points (entry and exit of every file "
+                  << "system call), " << states.size() << " folder states met\n";
     }
 }
 
