@@ -77,8 +77,9 @@ put_lines "$APPDIR/wMorvane.ini" '[RESULT]' 'RowCount=3'
 t0=$(date +%s%N)
 launch_app
 # The load stops at the first file it cannot read, with a box naming it; the window comes all the same.
-expect_error_naming '~3.col'
+wait_until 30 has_dialog || fail "no error box for the named pipe"
 figure "named pipe as ~3.col: error box after $((($(date +%s%N) - t0) / 1000000)) ms"
+expect_error_naming '~3.col'
 find_main_window
 # Neither is replaced at close: the close is refused, naming the pipe, until it is gone.
 wmctrl -i -c "$WID"
