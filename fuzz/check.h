@@ -31,6 +31,21 @@ inline std::string Shown(std::string_view s, size_t limit = 200)
     return out;
 }
 
+// Upper-casing of cp1251 text written out again, independent of the code under test.
+inline std::string ReferenceUpper(std::string s)
+{
+    for (char& c : s) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b >= 0xE0)
+            c = static_cast<char>(b - 0x20);
+        else if (b == 0xB8)
+            c = static_cast<char>(0xA8);
+        else if (b >= 'a' && b <= 'z')
+            c = static_cast<char>(b - 0x20);
+    }
+    return s;
+}
+
 [[noreturn]] inline void Fail(const char* file, int line, const char* cond, const std::string& detail)
 {
     std::fprintf(stderr, "%s:%d: check failed: %s\n%s\n", file, line, cond, detail.c_str());

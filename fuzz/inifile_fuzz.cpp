@@ -32,19 +32,7 @@ std::vector<std::string> Fields(std::string_view text, size_t count)
     return out;
 }
 
-std::string Folded(std::string s)
-{
-    for (char& c : s) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b >= 0xE0)
-            c = static_cast<char>(b - 0x20);
-        else if (b == 0xB8)
-            c = static_cast<char>(0xA8);
-        else if (b >= 'a' && b <= 'z')
-            c = static_cast<char>(b - 0x20);
-    }
-    return s;
-}
+std::string Folded(std::string s) { return fuzzcheck::ReferenceUpper(std::move(s)); }
 
 std::string TrimSp(std::string s)
 {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <string_view>
 #include <vector>
 
@@ -22,19 +23,7 @@ namespace {
 
 ColumnMap gMap;  // never reset: a header refused or accepted leaves its mark on later inputs
 
-std::string Upper(std::string s)
-{
-    for (char& c : s) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b >= 0xE0)
-            c = static_cast<char>(b - 0x20);
-        else if (b == 0xB8)
-            c = static_cast<char>(0xA8);
-        else if (b >= 'a' && b <= 'z')
-            c = static_cast<char>(b - 0x20);
-    }
-    return s;
-}
+std::string Upper(std::string s) { return fuzzcheck::ReferenceUpper(std::move(s)); }
 
 bool Blank(char c) { return c == ' ' || c == '\t'; }
 
