@@ -6,16 +6,6 @@ source "$(dirname "$0")/lib.sh"
 
 start_display
 
-# expect_error_naming FILE: an error box whose message names FILE; Enter closes it.
-expect_error_naming() {
-    local d text
-    d=$(wait_dialog)
-    text=$(dialog_text "$d")
-    [[ $text == *"$1"* ]] || fail "the error box says \"$text\", which does not name $1"
-    key Return
-    wait_until 10 window_gone "$d" || fail "the error box stayed open"
-}
-
 note "a column file that cannot be read at start"
 put_table "$APPDIR" "$CAPTIONS" '1|Corvette|2|10|5|2||'
 put_lines "$APPDIR/wMorvane.ini" '[RESULT]' 'RowCount=2'

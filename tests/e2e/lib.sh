@@ -372,6 +372,26 @@ dialog_text() {
     return 0
 }
 
+# expect_message TEXT [SECONDS]: a message box with TEXT opens; Enter closes it.
+expect_message() {
+    local d text
+    d=$(wait_dialog "${2:-10}")
+    text=$(dialog_text "$d")
+    [ "$text" = "$1" ] || fail "the message box says \"$text\", expected \"$1\""
+    key Return
+    wait_no_dialog
+}
+
+# expect_error_naming FILE: an error box whose message names FILE opens; Enter closes it.
+expect_error_naming() {
+    local d text
+    d=$(wait_dialog)
+    text=$(dialog_text "$d")
+    [[ $text == *"$1"* ]] || fail "the error box says \"$text\", which does not name $1"
+    key Return
+    wait_until 10 window_gone "$d" || fail "the error box stayed open"
+}
+
 # ---------------------------------------------------------------- the clipboard
 
 # offer_clipboard TEXT [TARGET]: another process takes the clipboard and offers TEXT (UTF-8),

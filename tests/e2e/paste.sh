@@ -9,16 +9,6 @@ start_display
 start_app
 wait_first_tick
 
-# expect_message TEXT: a message box with TEXT is open; Enter closes it.
-expect_message() {
-    local d text
-    d=$(wait_dialog)
-    text=$(dialog_text "$d")
-    [ "$text" = "$1" ] || fail "the message box says \"$text\", expected \"$1\""
-    key Return
-    wait_no_dialog
-}
-
 note "nothing on the clipboard"
 expect_clipboard_empty
 key shift+F5

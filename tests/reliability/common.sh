@@ -65,26 +65,6 @@ start_mute_owner() {
 owner_lost() { grep -q '^lost' "$OWNER_LOG"; }
 owner_requests() { grep -c '^request' "$OWNER_LOG" || true; }
 
-# expect_message TEXT: a message box with TEXT is open; Enter closes it.
-expect_message() {
-    local d text
-    d=$(wait_dialog "${2:-10}")
-    text=$(dialog_text "$d")
-    [ "$text" = "$1" ] || fail "the message box says \"$text\", expected \"$1\""
-    key Return
-    wait_no_dialog
-}
-
-# expect_error_naming FILE: an error box whose message names FILE; Enter closes it.
-expect_error_naming() {
-    local d text
-    d=$(wait_dialog)
-    text=$(dialog_text "$d")
-    [[ $text == *"$1"* ]] || fail "the error box says \"$text\", which does not name $1"
-    key Return
-    wait_until 10 window_gone "$d" || fail "the error box stayed open"
-}
-
 # clear_app_folder: the program's folder holds the program only.
 clear_app_folder() { find "$APPDIR" -mindepth 1 ! -name wMorvane -delete; }
 
