@@ -42,7 +42,8 @@ QString GroupLines(int n)
     return text;
 }
 
-void BM_PasteGroupLines(benchmark::State& state)
+// Pastes n group lines into a fresh window; yieldMs is how often the paste lets the window work.
+void PasteInto(benchmark::State& state, int yieldMs)
 {
     const int lines = static_cast<int>(state.range(0));
     const QString text = GroupLines(lines);
@@ -50,6 +51,8 @@ void BM_PasteGroupLines(benchmark::State& state)
         state.PauseTiming();
         QTemporaryDir dir;
         auto form = ShownWindow(dir);
+        if (yieldMs >= 0)
+            form->PasteYieldMs = yieldMs;
         QGuiApplication::clipboard()->setText(text);
         state.ResumeTiming();
 
@@ -63,31 +66,18 @@ void BM_PasteGroupLines(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * lines);
 }
+
+void BM_PasteGroupLines(benchmark::State& state)
+{
+    PasteInto(state, -1);  // the window's own pace
+}
 BENCHMARK(BM_PasteGroupLines)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // A paste that lets the window process its messages (and so repaint) after every step of every
 // line, as a literal reading of the paste allows.
 void BM_PasteGroupLinesEveryLine(benchmark::State& state)
 {
-    const int lines = static_cast<int>(state.range(0));
-    const QString text = GroupLines(lines);
-    for (auto _ : state) {
-        state.PauseTiming();
-        QTemporaryDir dir;
-        auto form = ShownWindow(dir);
-        form->PasteYieldMs = 0;
-        QGuiApplication::clipboard()->setText(text);
-        state.ResumeTiming();
-
-        form->Clipboard1->trigger();
-
-        state.PauseTiming();
-        if (form->Grid().RowCount() != lines + 2)
-            state.SkipWithError("not every line became a row");
-        form.reset();
-        state.ResumeTiming();
-    }
-    state.SetItemsProcessed(state.iterations() * lines);
+    PasteInto(state, 0);
 }
 BENCHMARK(BM_PasteGroupLinesEveryLine)->Arg(1000)->Unit(benchmark::kMillisecond);
 
