@@ -132,7 +132,7 @@ public:
     bool FirstTick = false;
     QString ProgramDir;
     ColumnMap ColMap;  // the viewer's column positions, kept for the run
-    TAboutBox* AboutBox = nullptr;
+    OnDemand<TAboutBox> AboutBox;  // made at its first showing, like SD1
     Dialogs dialogs;
     // How much work the paste does before it lets the window take input and repaint.
     int PasteYieldMs = 16;
@@ -172,6 +172,7 @@ private:
     void BuildControls();
     void BuildMenu();
     QFileDialog* MakeSaveDialog();
+    TAboutBox* MakeAboutBox();
     void FormCreate();
 
     void EnableTimer();
@@ -195,8 +196,8 @@ private:
     QString lastReportFile_;
 
     // Measurement hooks, off unless their environment variable is set (docs/performance.md):
-    // WM_EXIT_AFTER_FIRST_PAINT quits after the first paint, WM_PERF_LOG writes the paste's
-    // timings to stderr, WM_PERF_PASTE_EVERY_LINE yields after every step of a paste.
+    // WM_EXIT_AFTER_FIRST_PAINT ends the process after the first paint, WM_PERF_LOG writes the
+    // paste's timings to stderr, WM_PERF_PASTE_EVERY_LINE yields after every step of a paste.
     bool exitAfterFirstPaint_ = false;
     QTimer* pasteProbe_ = nullptr;  // ticks every millisecond while a paste runs
     QElapsedTimer pasteProbeClock_;

@@ -14,7 +14,6 @@
 #include <unistd.h>
 
 #include "app/TForm1.h"
-#include "app/about.h"
 #include "app/icons.h"
 #include "store/datadir.h"
 #include "text/errors.h"
@@ -93,11 +92,6 @@ int main(int argc, char** argv)
         QCoreApplication::installTranslator(&qtRussian);
 
     TForm1 form(DataFolder());
-    // Created hidden right after the main window; it lives as long as the window does.
-    auto* about = new TAboutBox(&form);
-    about->setObjectName(QStringLiteral("AboutBox"));
-    about->SetDataFolder(form.ProgramDir);
-    form.AboutBox = about;
 
     CloseOnStopSignals(form);
     form.show();

@@ -1,5 +1,5 @@
 // The start-up floor: a bare Widgets window of the main window's size holding a table view,
-// nothing else. With WM_EXIT_AFTER_FIRST_PAINT set it quits right after its first paint, as the
+// nothing else. With WM_EXIT_AFTER_FIRST_PAINT set it ends right after its first paint, as the
 // program does, so both can be measured to the same point.
 // Usage: perf_floor_window [ROWS]
 // Without ROWS the view is empty and draws no text at all. With ROWS it shows a model of ROWS
@@ -44,7 +44,7 @@ protected:
         QWidget::paintEvent(event);
         if (exitAfterPaint_) {
             exitAfterPaint_ = false;
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            QTimer::singleShot(0, qApp, [] { std::_Exit(0); });
         }
     }
 
