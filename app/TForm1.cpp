@@ -24,13 +24,13 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
-#include <qdrawutil.h>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cstdio>
 #include <cstdlib>
 
 #include "app/about.h"
+#include "app/bevel.h"
 #include "app/clipboard.h"
 #include "app/icons.h"
 #include "app/kvStringGrid.h"
@@ -101,7 +101,7 @@ QLabel* MakeLabel(const QString& text, QWidget* parent, const char* name, int x,
 // A panel of the bars: a fixed height, children at their pixel places.
 QFrame* MakePanel(QWidget* parent, const char* name, int height, int frameStyle)
 {
-    auto* panel = new QFrame(parent);
+    auto* panel = new TPanel(parent);
     panel->setObjectName(QString::fromLatin1(name));
     panel->setFrameStyle(frameStyle);
     panel->setFixedHeight(height);
@@ -121,7 +121,7 @@ protected:
         QPainter p(this);
         const QFontMetrics fm = fontMetrics();
         const QPalette& pal = palette();
-        qDrawShadeRect(&p, rect().adjusted(0, fm.height() / 2, 0, 0), pal, true, 1, 0);
+        DrawShadeRect(p, rect().adjusted(0, fm.height() / 2, 0, 0), pal, true);
         const QString caption = title();
         if (caption.isEmpty())
             return;
