@@ -251,6 +251,18 @@ void kvGridModel::CellChanged(int col, int row)
     }
 }
 
+void kvGridModel::ColumnChanged(int col)
+{
+    // The caption and the first and last rows span the whole column: told once, as a batch.
+    BeginBatch();
+    CellChanged(col, 0);
+    if (grid_.RowCount() > 1) {
+        CellChanged(col, 1);
+        CellChanged(col, grid_.RowCount() - 1);
+    }
+    EndBatch();
+}
+
 void kvGridModel::CurrentChanged(int, int)
 {
     if (!inserting_ && !removing_)

@@ -61,6 +61,7 @@ private:
     void AfterRowsRemoved() override;
     void ColumnsChanged() override;
     void CellChanged(int col, int row) override;
+    void ColumnChanged(int col) override;
     void CurrentChanged(int col, int row) override;
 
     void SyncColumnCount();

@@ -44,16 +44,9 @@ std::string FormatColumnFile(const kvGrid& grid, int col) {
 namespace {
 
 void FillColumn(kvGrid& grid, int col, std::vector<std::string>& lines) {
-    const int rows = grid.RowCount();
-    for (int row = 0; row < rows; ++row) {
-        const size_t k = static_cast<size_t>(row);
-        if (k >= lines.size())
-            grid.SetCell(col, row, std::string());
-        else if (lines[k].empty())
-            grid.SetCell(col, row, " ");  // keeps the rows aligned
-        else
-            grid.SetCell(col, row, std::move(lines[k]));
-    }
+    for (std::string& line : lines)
+        if (line.empty()) line = " ";  // keeps the rows aligned
+    grid.SetColumn(col, std::move(lines));
 }
 
 }  // namespace

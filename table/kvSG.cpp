@@ -133,6 +133,17 @@ void kvGrid::SetCell(int col, int row, std::string text)
         listener_->CellChanged(col, row);
 }
 
+void kvGrid::SetColumn(int col, std::vector<std::string> texts)
+{
+    if (col < 0 || col >= ColCount())
+        return;
+    if (texts.size() > static_cast<size_t>(rows_))
+        texts.resize(static_cast<size_t>(rows_));
+    cols_[static_cast<size_t>(col)] = std::move(texts);
+    if (listener_)
+        listener_->ColumnChanged(col);
+}
+
 void kvGrid::SetRow(int row)
 {
     SetCurrent(col_, row);

@@ -18,7 +18,9 @@ ColumnSet ParseColumnSet(const std::string& list);
 // Told of changes so a view can follow. Row numbers are grid rows (0 = caption row).
 // Rows are inserted and removed only at the end. The grid already holds the new row count when
 // After... is called. CellChanged comes only when a cell's text really changed; a removed row
-// gets none. A current cell moved by a size change is told after the size notifications.
+// gets none. ColumnChanged tells that a whole column was replaced: any of its cells, the caption
+// included, may have changed. A current cell moved by a size change is told after the size
+// notifications.
 class GridListener {
 public:
     virtual ~GridListener() = default;
@@ -28,6 +30,7 @@ public:
     virtual void AfterRowsRemoved() = 0;
     virtual void ColumnsChanged() = 0;  // column count or a width changed
     virtual void CellChanged(int col, int row) = 0;
+    virtual void ColumnChanged(int col) = 0;
     virtual void CurrentChanged(int col, int row) = 0;
 };
 
@@ -51,6 +54,9 @@ public:
     // Out of range: reads as the empty text, writes are ignored.
     const std::string& Cell(int col, int row) const;
     void SetCell(int col, int row, std::string text);
+    // Column col from row 0 down, one text per row: texts beyond the last row are dropped, rows
+    // beyond the texts read as empty. Told as one change, however many rows there are.
+    void SetColumn(int col, std::vector<std::string> texts);
 
     // Current cell (a data cell: col >= 1, row >= 1 when the table has one; 0 where it has none).
     // Removing rows moves it up to the new last row. A request for a cell that is not a data cell

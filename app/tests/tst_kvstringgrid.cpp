@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <optional>
 #include <QtTest>
 
 #include "app/kvStringGrid.h"
@@ -38,6 +39,8 @@ private slots:
     void rightClickKeepsTheCurrentCell();
     void aHundredThousandRowsShowAndScroll();
     void batchedChangesReachTheViewsOnceWhenTheBatchCloses();
+    void aWholeColumnReachesTheViewsAsOneChange_data();
+    void aWholeColumnReachesTheViewsAsOneChange();
     void cellsArePaintedCutAtTheirEdgeAndSelectedInTheHighlight();
 };
 
@@ -314,6 +317,58 @@ void TestKvStringGrid::aHundredThousandRowsShowAndScroll()
     view.verticalScrollBar()->setValue(50000);
     QCoreApplication::processEvents();
     QCOMPARE(view.rowAt(0), 50000);
+}
+
+void TestKvStringGrid::aWholeColumnReachesTheViewsAsOneChange_data()
+{
+    QTest::addColumn<int>("col");
+    QTest::addColumn<bool>("inBatch");
+    for (bool batch : {false, true}) {
+        QTest::addRow("data column%s", batch ? " in a batch" : "") << 3 << batch;
+        QTest::addRow("number column%s", batch ? " in a batch" : "") << 0 << batch;
+    }
+}
+
+// Loading a column file replaces the column at once: the views hear of its cells as one span and
+// of its caption (or, for the number column, of the row numbers and the corner) once.
+void TestKvStringGrid::aWholeColumnReachesTheViewsAsOneChange()
+{
+    QFETCH(int, col);
+    QFETCH(bool, inBatch);
+    kvStringGrid view;
+    kvGrid& grid = view.Grid();
+    SetupFleetTable(grid);
+    grid.SetRowCount(10);
+    kvGridModel* model = view.GridModel();
+    QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QSignalSpy cells(model, &QAbstractItemModel::dataChanged);
+    QSignalSpy captions(model, &QAbstractItemModel::headerDataChanged);
+    QSignalSpy corner(model, &kvGridModel::CornerChanged);
+    {
+        std::optional<kvGridModel::Batch> batch;
+        if (inBatch)
+            batch.emplace(model);
+        grid.SetColumn(col, {"Cap", "a", "b"});
+    }
+    QCOMPARE(captions.count(), 1);
+    if (col == 0) {
+        QCOMPARE(cells.count(), 0);
+        QCOMPARE(corner.count(), 1);
+        QCOMPARE(captions[0][0].value<Qt::Orientation>(), Qt::Vertical);
+        QCOMPARE(QPoint(captions[0][1].toInt(), captions[0][2].toInt()), QPoint(0, 8));
+        QCOMPARE(model->headerData(0, Qt::Vertical).toString(), QString("a"));
+    } else {
+        QCOMPARE(cells.count(), 1);
+        QCOMPARE(corner.count(), 0);
+        const QModelIndex topLeft = cells[0][0].value<QModelIndex>();
+        const QModelIndex bottomRight = cells[0][1].value<QModelIndex>();
+        QCOMPARE(QPoint(topLeft.column(), topLeft.row()), QPoint(col - 1, 0));
+        QCOMPARE(QPoint(bottomRight.column(), bottomRight.row()), QPoint(col - 1, 8));
+        QCOMPARE(captions[0][0].value<Qt::Orientation>(), Qt::Horizontal);
+        QCOMPARE(QPoint(captions[0][1].toInt(), captions[0][2].toInt()), QPoint(col - 1, col - 1));
+        QCOMPARE(model->data(model->index(1, col - 1)).toString(), QString("b"));
+        QCOMPARE(model->data(model->index(2, col - 1)).toString(), QString());
+    }
 }
 
 QTEST_MAIN(TestKvStringGrid)

@@ -51,6 +51,7 @@ public:
     void AfterRowsRemoved() override { Add("removed"); }
     void ColumnsChanged() override { Add("columns"); }
     void CellChanged(int col, int row) override { Add("cell " + Span(col, row)); }
+    void ColumnChanged(int col) override { Add("column " + std::to_string(col)); }
     void CurrentChanged(int col, int row) override { Add("current " + Span(col, row)); }
 
 private:

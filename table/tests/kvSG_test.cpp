@@ -193,6 +193,27 @@ TEST(kvGridTest, OutOfRangeWritesAreIgnored)
     EXPECT_EQ(g.Cell(1, 2), "");
 }
 
+// A whole column comes in from row 0: a longer list is cut at the last row, a shorter one empties
+// the rows below it, and the other columns keep their cells.
+TEST(kvGridTest, SetColumnFillsFromTheCaptionRow)
+{
+    kvGrid g;
+    g.SetRowCount(4);
+    for (int row = 0; row < 4; ++row) {
+        g.SetCell(1, row, "old");
+        g.SetCell(2, row, "keep");
+    }
+    g.SetColumn(1, {"cap", "a", "b", "c", "beyond"});
+    EXPECT_EQ((std::vector<std::string>{g.Cell(1, 0), g.Cell(1, 1), g.Cell(1, 2), g.Cell(1, 3), g.Cell(1, 4)}),
+              (std::vector<std::string>{"cap", "a", "b", "c", ""}));
+    g.SetColumn(1, {"cap2"});
+    EXPECT_EQ((std::vector<std::string>{g.Cell(1, 0), g.Cell(1, 1), g.Cell(1, 3)}),
+              (std::vector<std::string>{"cap2", "", ""}));
+    EXPECT_EQ(g.Cell(2, 3), "keep");
+    g.SetRowCount(6);  // rows that come back are empty, not the dropped text
+    EXPECT_EQ(g.Cell(1, 4), "");
+}
+
 TEST(kvGridTest, RemovedColumnsLeaveNothingBehind)
 {
     kvGrid g;
@@ -285,6 +306,8 @@ TEST(kvGridTest, Notifications)
         {"fewer columns", [](kvGrid& g) { g.SetColCount(2); }, {"columns", "current 1 3"}},
         {"current", [](kvGrid& g) { g.SetRow(1); }, {"current 2 1"}},
         {"same current", [](kvGrid& g) { g.SetCurrent(2, 3); }, {}},
+        {"whole column", [](kvGrid& g) { g.SetColumn(2, {"c", "x"}); }, {"column 2"}},
+        {"column out of range", [](kvGrid& g) { g.SetColumn(3, {"c"}); }, {}},
     };
     for (const auto& c : cases) {
         kvGrid g;

@@ -338,6 +338,8 @@ TEST(Lines, Split) {
         {"CR CR", "a\r\rb", V{"a", "", "b"}},
         {"LF CR is two breaks", "a\n\rb", V{"a", "", "b"}},
         {"two breaks at the end", "a\n\n", V{"a", ""}},
+        {"CR at the very end", "a\r", V{"a"}},
+        {"LF CR LF", "\n\r\n", V{"", ""}},
         {"leading breaks", "\n\ra", V{"", "", "a"}},
         {"tabs and spaces kept", " a\t \r\n\tb ", V{" a\t ", "\tb "}},
         {"NUL ends the text", std::string("a\nb\0c\nd", 7), V{"a", "b"}},
