@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Start-up to the first paint on the offscreen platform (WM_EXIT_AFTER_FIRST_PAINT): instructions
 # (callgrind's total Ir, whole process) and peak memory (maximum resident set, median of RUNS) of
-#   floor       a bare window with an empty table view (perf_floor_window)
-#   floor-text  the same window whose view shows ROWS rows of the program's kind of text
-#   program     wMorvane with a saved table of ROWS rows in its folder
+#   floor-view   a bare window with a table view and no model: no headers, no text
+#   floor-table  the same view over an empty table of 8 columns and ROWS rows (the floor)
+#   floor-text   the same view showing ROWS rows of the program's kind of text
+#   program      wMorvane with a saved table of ROWS rows in its folder
 # Environment: WM_BIN, PERF_BIN (folder of perf_floor_window), ROWS (1000), RUNS (5).
 # Prints "startup <who> ir=N rss_kb=M" lines and the program's ratios to the floors.
 set -euo pipefail
@@ -61,10 +62,15 @@ measure() {
     eval "IR_${who//-/_}=$i RSS_${who//-/_}=$r"
 }
 
-measure floor "$PERF_BIN/perf_floor_window"
-measure floor-text "$PERF_BIN/perf_floor_window" "$ROWS"
+saved=$(cd "$TMP/app" && md5sum wMorvane.ini ./*.col)
+measure floor-view "$PERF_BIN/perf_floor_window" view
+measure floor-table "$PERF_BIN/perf_floor_window" table "$ROWS"
+measure floor-text "$PERF_BIN/perf_floor_window" text "$ROWS"
 measure program "$TMP/app/wMorvane"
-# The saved table must still be there: a first paint must not have changed the program's files.
-[ "$(head -c 4 "$TMP/app/wMorvane.ini")" = "[RES" ] || { echo "FAIL: the settings file changed" >&2; exit 1; }
-awk -v a="$IR_program" -v b="$IR_floor" -v c="$IR_floor_text" -v d="$RSS_program" -v e="$RSS_floor" -v f="$RSS_floor_text" \
-    'BEGIN { printf "startup ratio program/floor ir=%.2f rss=%.2f; program/floor-text ir=%.2f rss=%.2f\n", a / b, d / e, a / c, d / f }'
+# Measured to the first paint only: the program ends there, before any save touches its files.
+[ "$(cd "$TMP/app" && md5sum wMorvane.ini ./*.col)" = "$saved" ] || { echo "FAIL: the program's files changed" >&2; exit 1; }
+for floor in floor_table floor_view floor_text; do
+    eval "ir=\$IR_$floor rss=\$RSS_$floor"
+    awk -v who="${floor//_/-}" -v a="$IR_program" -v b="$ir" -v c="$RSS_program" -v d="$rss" \
+        'BEGIN { printf "startup ratio program/%s ir=%.2f rss=%.2f\n", who, a / b, c / d }'
+done
