@@ -19,6 +19,24 @@ void Type(const QString& text)
     for (QChar c : text)
         QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
 }
+
+// A fleet table of ten rows in its view; from here on the model is checked and its change
+// signals are counted.
+struct WatchedTable {
+    kvStringGrid view;
+    kvGrid& grid = Prepared(view);
+    kvGridModel* model = view.GridModel();
+    QAbstractItemModelTester tester{model, QAbstractItemModelTester::FailureReportingMode::QtTest};
+    QSignalSpy cells{model, &QAbstractItemModel::dataChanged};
+    QSignalSpy captions{model, &QAbstractItemModel::headerDataChanged};
+
+    static kvGrid& Prepared(kvStringGrid& v)
+    {
+        SetupFleetTable(v.Grid());
+        v.Grid().SetRowCount(10);
+        return v.Grid();
+    }
+};
 }  // namespace
 
 class TestKvStringGrid : public QObject {
@@ -335,14 +353,11 @@ void TestKvStringGrid::aWholeColumnReachesTheViewsAsOneChange()
 {
     QFETCH(int, col);
     QFETCH(bool, inBatch);
-    kvStringGrid view;
-    kvGrid& grid = view.Grid();
-    SetupFleetTable(grid);
-    grid.SetRowCount(10);
-    kvGridModel* model = view.GridModel();
-    QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-    QSignalSpy cells(model, &QAbstractItemModel::dataChanged);
-    QSignalSpy captions(model, &QAbstractItemModel::headerDataChanged);
+    WatchedTable t;
+    kvGrid& grid = t.grid;
+    kvGridModel* model = t.model;
+    QSignalSpy& cells = t.cells;
+    QSignalSpy& captions = t.captions;
     QSignalSpy corner(model, &kvGridModel::CornerChanged);
     {
         std::optional<kvGridModel::Batch> batch;
@@ -376,14 +391,12 @@ QTEST_MAIN(TestKvStringGrid)
 
 void TestKvStringGrid::batchedChangesReachTheViewsOnceWhenTheBatchCloses()
 {
-    kvStringGrid view;
-    kvGrid& grid = view.Grid();
-    SetupFleetTable(grid);
-    grid.SetRowCount(10);
-    kvGridModel* model = view.GridModel();
-    QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-    QSignalSpy cells(model, &QAbstractItemModel::dataChanged);
-    QSignalSpy captions(model, &QAbstractItemModel::headerDataChanged);
+    WatchedTable t;
+    kvStringGrid& view = t.view;
+    kvGrid& grid = t.grid;
+    kvGridModel* model = t.model;
+    QSignalSpy& cells = t.cells;
+    QSignalSpy& captions = t.captions;
 
     {
         const kvGridModel::Batch outer(model);
