@@ -122,6 +122,7 @@ private slots:
 
     void controlsSitAtTheirPlaces_data();
     void controlsSitAtTheirPlaces();
+    void longestCaptionEndsBeforeItsField();
     void barsKeepTheirHeightsWhenResized();
     void captionsColoursAndHints();
     void menuItems_data();
@@ -193,6 +194,16 @@ void TestTForm1::controlsSitAtTheirPlaces()
     if (place.width() > 0) {
         QCOMPARE(w->size(), place.size());
     }
+}
+
+// Whatever the desktop's font, the caption's text ends before the field placed after it.
+void TestTForm1::longestCaptionEndsBeforeItsField()
+{
+    Fixture f;
+    TForm1& form = f.Shown();
+    const int textEnd = form.Label3->x() + form.Label3->fontMetrics().horizontalAdvance(form.Label3->text());
+    QVERIFY2(textEnd < form.Edit2->x(), qPrintable(QString("the caption ends at %1").arg(textEnd)));
+    QCOMPARE(form.Label3->font(), form.font());
 }
 
 void TestTForm1::barsKeepTheirHeightsWhenResized()
