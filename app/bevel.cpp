@@ -1,8 +1,8 @@
 #include "app/bevel.h"
 
 #include <QPainter>
-#include <algorithm>
 #include <QPalette>
+#include <algorithm>
 
 namespace {
 
