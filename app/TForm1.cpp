@@ -74,7 +74,8 @@ QFont WindowFont()
     prepare(font);
     // The real family behind an alias such as "Sans Serif", asked once: Qt would otherwise ask
     // fontconfig to sort all fonts for the alias again for every script the window shows.
-    font.setFamily(QFontInfo(font).family());
+    if (const QString family = QFontInfo(font).family(); !family.isEmpty())
+        font.setFamily(family);
     const int room = 232 - 8 - 2;
     const int width = QFontMetrics(font).horizontalAdvance(kMetaCaption);
     if (width > room)
