@@ -34,14 +34,6 @@ measure() {
         'BEGIN { printf "watch %s %s cpu_ms=%d stat_ms=%d over_s=%d share=%.2f%%\n", w, c, ms, t, s, ms / (s * 10) }'
 }
 
-picture_owner() {
-    xclip -quiet -selection clipboard -t image/png -i "$E2E_TMP/picture.png" >/dev/null 2>"$E2E_TMP/xclip-picture.log" &
-    PICTURE_PID=$!
-    track "$PICTURE_PID"
-    wait_until 10 grep -q 'Waiting for selection requests' "$E2E_TMP/xclip-picture.log" || fail "xclip did not take the clipboard"
-}
-
-convert -size 64x64 xc:steelblue "$E2E_TMP/picture.png"
 start_display
 
 # The floor.

@@ -24,17 +24,9 @@ count() {
         'BEGIN { t = s * 1000 / 55; printf "requests %s %s n=%d ticks~%d per_tick=%.2f names=%s\n", w, c, n, t, n / t, names }'
 }
 
-picture_owner() {
-    xclip -quiet -selection clipboard -t image/png -i "$E2E_TMP/picture.png" >/dev/null 2>"$E2E_TMP/xclip-picture.log" &
-    PICTURE_PID=$!
-    track "$PICTURE_PID"
-    wait_until 10 grep -q 'Waiting for selection requests' "$E2E_TMP/xclip-picture.log" || fail "xclip did not take the clipboard"
-}
-
 # Shared memory segments are handed over as file descriptors, which the tracer cannot pass on.
 export QT_XCB_NO_MITSHM=1
 
-convert -size 64x64 xc:steelblue "$E2E_TMP/picture.png"
 start_display
 REAL=$DISPLAY
 FAKE=":$((${DISPLAY#:} + 100))"

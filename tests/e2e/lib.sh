@@ -477,3 +477,13 @@ product_text() {
 
 # ini_value SECTION KEY
 ini_value() { ini_section "$APPDIR/wMorvane.ini" "$1" | sed -n "s/^$2=//p" | head -1; }
+
+# Another program (xclip) takes the clipboard and offers a picture (image/png) only;
+# PICTURE_PID is its process. The picture is $E2E_TMP/picture.png, made on first use.
+picture_owner() {
+    [ -f "$E2E_TMP/picture.png" ] || convert -size 64x64 xc:steelblue "$E2E_TMP/picture.png"
+    xclip -quiet -selection clipboard -t image/png -i "$E2E_TMP/picture.png" >/dev/null 2>"$E2E_TMP/xclip-picture.log" &
+    PICTURE_PID=$!
+    track "$PICTURE_PID"
+    wait_until 10 grep -q 'Waiting for selection requests' "$E2E_TMP/xclip-picture.log" || fail "xclip did not take the clipboard"
+}
