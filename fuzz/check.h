@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace fuzzcheck {
 
@@ -44,6 +45,24 @@ inline std::string ReferenceUpper(std::string s)
             c = static_cast<char>(b - 0x20);
     }
     return s;
+}
+
+// The words of a text written out again: the runs of bytes for which delim is false.
+template <class Delim>
+std::vector<std::string> ReferenceWords(std::string_view text, Delim delim)
+{
+    std::vector<std::string> words;
+    std::string cur;
+    for (char c : text) {
+        if (delim(static_cast<unsigned char>(c))) {
+            if (!cur.empty()) words.push_back(cur);
+            cur.clear();
+        } else {
+            cur += c;
+        }
+    }
+    if (!cur.empty()) words.push_back(cur);
+    return words;
 }
 
 [[noreturn]] inline void Fail(const char* file, int line, const char* cond, const std::string& detail)

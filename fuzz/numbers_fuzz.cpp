@@ -191,18 +191,7 @@ void CheckFixedRoundTrip(double x, int decimals)
 // since both sets hold the space.
 std::vector<std::string> Words(const CharSet& set, std::string_view text)
 {
-    std::vector<std::string> words;
-    std::string cur;
-    for (char c : text) {
-        if (set.Has(static_cast<unsigned char>(c))) {
-            if (!cur.empty()) words.push_back(cur);
-            cur.clear();
-        } else {
-            cur += c;
-        }
-    }
-    if (!cur.empty()) words.push_back(cur);
-    return words;
+    return fuzzcheck::ReferenceWords(text, [&set](unsigned char c) { return set.Has(c); });
 }
 
 std::string TrimmedOfSet(const CharSet& set, std::string_view text)

@@ -29,18 +29,7 @@ bool Blank(char c) { return c == ' ' || c == '\t'; }
 
 std::vector<std::string> BlankWords(std::string_view text)
 {
-    std::vector<std::string> words;
-    std::string cur;
-    for (char c : text) {
-        if (Blank(c)) {
-            if (!cur.empty()) words.push_back(cur);
-            cur.clear();
-        } else {
-            cur += c;
-        }
-    }
-    if (!cur.empty()) words.push_back(cur);
-    return words;
+    return fuzzcheck::ReferenceWords(text, [](unsigned char c) { return Blank(static_cast<char>(c)); });
 }
 
 std::string WordOf(const std::vector<std::string>& words, int n)
