@@ -32,6 +32,7 @@
 #include "app/about.h"
 #include "app/bevel.h"
 #include "app/clipboard.h"
+#include "app/datetext.h"
 #include "app/icons.h"
 #include "app/kvStringGrid.h"
 #include "app/qtext.h"
@@ -132,22 +133,6 @@ protected:
         p.drawText(QPoint(x + 2, fm.ascent()), caption);
     }
 };
-
-// The long time format without the time zone, which the system's long time never showed.
-QString LongTimeFormat(const QLocale& locale)
-{
-    const QString format = locale.timeFormat(QLocale::LongFormat);
-    QString out;
-    bool quoted = false;
-    for (QChar c : format) {
-        if (c == u'\'')
-            quoted = !quoted;
-        if (!quoted && c == u't')
-            continue;
-        out += c;
-    }
-    return out.simplified();
-}
 
 }  // namespace
 
@@ -592,7 +577,7 @@ bool TForm1::Guarded(F&& step)
 QString TForm1::DateTimeText(const QDateTime& when)
 {
     const QLocale locale = QLocale::system();
-    return locale.toString(when.date(), QLocale::ShortFormat) + u' ' + locale.toString(when.time(), LongTimeFormat(locale));
+    return ShortDateText(locale, when.date()) + u' ' + LongTimeText(locale, when.time());
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
@@ -838,7 +823,7 @@ bool TForm1::FormCloseQuery()
     // A close at midnight sharp gives the date alone.
     QString when = DateTimeText(now);
     if (now.time().hour() == 0 && now.time().minute() == 0 && now.time().second() == 0)
-        when = QLocale::system().toString(now.date(), QLocale::ShortFormat);
+        when = ShortDateText(QLocale::system(), now.date());
     const FormFields fields{ToCp(Edit1->text()), ToCp(Edit2->text()), CheckBox2->isChecked()};
     return Guarded([&] { SaveAtClose(Dir(), Grid(), fields, ToCp(when)); });
 }

@@ -73,6 +73,25 @@ std::string Utf16ToCp1251(std::u16string_view text) {
     return out;
 }
 
+bool Cp1251Holds(std::u16string_view text) {
+    for (const char16_t u : text) {
+        if (u >= 0xD800 && u <= 0xDFFF) return false;  // beyond the BMP, or a lone half
+        if (u != kUnmapped && Encode(u) == kUnmapped) return false;
+    }
+    return true;
+}
+
+std::u16string WithoutDirectionMarks(std::u16string_view text) {
+    std::u16string out;
+    out.reserve(text.size());
+    for (const char16_t u : text) {
+        const bool mark = u == 0x200E || u == 0x200F || u == 0x061C || (u >= 0x202A && u <= 0x202E) ||
+                          (u >= 0x2066 && u <= 0x2069);
+        if (!mark) out += u;
+    }
+    return out;
+}
+
 std::string Cp1251ToUtf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size() * 2);

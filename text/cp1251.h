@@ -11,6 +11,14 @@
 std::u16string Cp1251ToUtf16(std::string_view bytes);
 std::string Utf16ToCp1251(std::u16string_view text);
 
+// True when Utf16ToCp1251 keeps every character of the text: no "?" stands in for one.
+bool Cp1251Holds(std::u16string_view text);
+
+// The text without the invisible marks that only steer right-to-left display (LRM, RLM, ALM,
+// the embeddings and isolates). Right-to-left locales put them in dates; the code page has none,
+// so each would be written as a visible "?".
+std::u16string WithoutDirectionMarks(std::u16string_view text);
+
 // UTF-8 helpers for tests and for messages built in the core.
 std::string Cp1251ToUtf8(std::string_view bytes);
 std::string Utf8ToCp1251(std::string_view utf8);

@@ -63,6 +63,42 @@ TEST(Cp1251, EncodeOutsideTheCodePage) {
     for (const auto& r : rows) EXPECT_EQ(Utf16ToCp1251(r.text), r.bytes) << r.name;
 }
 
+// Holds exactly when the text comes back whole from the code page; a "?" of its own holds.
+TEST(Cp1251, Holds) {
+    struct Row {
+        const char* name;
+        std::u16string text;
+        bool holds;
+    };
+    const std::vector<Row> rows = {
+        {"empty", u"", true},
+        {"date with western digits", u"17.12.2026 18:05:09", true},
+        {"cyrillic, euro, numero", u"Ёж № 5 €", true},
+        {"question marks of their own", u"?? ?", true},
+        {"byte 0x98", std::u16string{char16_t(0x0098)}, true},
+        {"arabic-indic digit", u"\u0661\u0667/12/2026", false},
+        {"persian digit", u"\u06F2", false},
+        {"right-to-left mark", u"17\u200F/12", false},
+        {"arabic letter", u"6:05:09 \u0645", false},
+        {"latin letter not in the page", u"\u00C0", false},
+        {"surrogate pair", u"a\U0001F600", false},
+        {"lone surrogate", std::u16string{u'a', char16_t(0xDC00)}, false},
+    };
+    for (const auto& r : rows) {
+        EXPECT_EQ(Cp1251Holds(r.text), r.holds) << r.name;
+        EXPECT_EQ(Cp1251Holds(r.text), Cp1251ToUtf16(Utf16ToCp1251(r.text)) == r.text) << r.name;
+    }
+    std::u16string every;
+    for (int b = 0; b < 256; ++b) every += Cp1251ToUtf16(std::string(1, static_cast<char>(b)));
+    EXPECT_TRUE(Cp1251Holds(every));
+}
+
+TEST(Cp1251, WithoutDirectionMarks) {
+    EXPECT_EQ(WithoutDirectionMarks(u"17\u200F/12\u200F/2026"), u"17/12/2026");
+    EXPECT_EQ(WithoutDirectionMarks(u"\u200E\u061C\u202A\u202E\u2066\u2069x\u202F"), u"x\u202F");
+    EXPECT_EQ(WithoutDirectionMarks(u"\u0645 \u0661"), u"\u0645 \u0661");  // letters and digits stay
+}
+
 TEST(Cp1251, Utf8Helpers) {
     EXPECT_EQ(Cp1251ToUtf8("\xCF\xF0\xE8\xE2\xE5\xF2 \xB9" "5 \x88"), "Привет №5 €");
     struct Row {
