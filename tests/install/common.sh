@@ -14,9 +14,15 @@ fail() {
 
 # The files that the install puts under the prefix, and nothing else.
 ICON_SIZES=(16 32 48 64 128 256)
+APP_ID=org.example.tavrena.wmorvane   # the AppStream id, and the desktop entry's name
 installed_files() {
-    echo bin/wMorvane
-    echo share/applications/wmorvane.desktop
+    echo games/wMorvane
+    echo "share/applications/$APP_ID.desktop"
+    echo "share/metainfo/$APP_ID.metainfo.xml"
+    echo share/doc/wmorvane/copyright
+    echo share/doc/wmorvane/changelog.gz
+    echo share/man/man6/wMorvane.6.gz
+    echo share/man/ru/man6/wMorvane.6.gz
     echo share/icons/hicolor/scalable/apps/wmorvane.svg
     local s
     for s in "${ICON_SIZES[@]}"; do echo "share/icons/hicolor/${s}x$s/apps/wmorvane.png"; done

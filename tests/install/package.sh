@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # cpack from the build folder: one Debian package named wmorvane_<version>_<arch>.deb, holding
 # the installed files under /usr and nothing else, depending on the Qt 6 runtime it uses and on
-# the platform plugins that Qt loads at run time.
+# the platform plugins that Qt loads at run time, that Debian's own checker (lintian) passes
+# without an error or a warning.
 source "$(dirname "$0")/common.sh"
 : "${WM_VERSION:?WM_VERSION must give the project version}"
 
@@ -32,6 +33,21 @@ if grep -q -- '-dev$' <<<"$names"; then fail "Depends names a development packag
 
 expect_same_lists "the packaged files" "$(installed_files | sed 's|^|usr/|' | LC_ALL=C sort)" \
     "$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {sub(/^\.\//, "", $6); print $6}' | LC_ALL=C sort)"
-mode=$(dpkg-deb -c "$deb" | awk '$6 == "./usr/bin/wMorvane" {print $1}')
-[ "$mode" = -rwxr-xr-x ] || fail "usr/bin/wMorvane is packaged as $mode"
+mode=$(dpkg-deb -c "$deb" | awk '$6 == "./usr/games/wMorvane" {print $1}')
+[ "$mode" = -rwxr-xr-x ] || fail "usr/games/wMorvane is packaged as $mode"
+[ "$(field Section)" = games ] || fail "Section: $(field Section)"
+# The desktop entry starts the program where the package puts it.
+dpkg-deb --fsys-tarfile "$deb" | tar -xO "./usr/share/applications/$APP_ID.desktop" | grep -qx 'Exec=/usr/games/wMorvane' ||
+    fail "the packaged desktop entry does not start /usr/games/wMorvane"
+
+# lintian: any E: (error) or W: (warning) line fails; I: (info) and P: (pedantic) lines are shown.
+command -v lintian >/dev/null || fail "lintian is not installed (scripts/deps test installs it)"
+lintian --fail-on none --display-info --pedantic "$deb" >"$TMP/lintian.log" 2>&1 || {
+    cat "$TMP/lintian.log" >&2
+    fail "lintian could not check the package"
+}
+sed -n '/^running with root privileges/!s/^/-- lintian: /p' "$TMP/lintian.log"
+if grep -qE '^[EW]: ' "$TMP/lintian.log"; then
+    fail "lintian reports errors or warnings on the package: $(grep -E '^[EW]: ' "$TMP/lintian.log" | tr '\n' ';')"
+fi
 echo "-- $(basename "$deb") is complete"

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The installed program started from a bin folder it cannot write, as in /usr/bin: it makes its
+# The installed program started from a bin folder it cannot write, as in /usr/games: it makes its
 # per-user data folder ($XDG_DATA_HOME/wMorvane) on first use, saves its settings and column
 # files there when its window is closed, loads them from there at the next start, and writes
 # nothing beside itself.
@@ -22,7 +22,7 @@ fi
 source "$(dirname "$0")/../e2e/lib.sh"
 
 PREFIX=$E2E_TMP/prefix
-BIN=$PREFIX/bin
+BIN=$PREFIX/games
 DATA=$XDG_DATA_HOME/wMorvane
 cmake --install "$WM_BUILD" --prefix "$PREFIX" >"$E2E_TMP/install.log" 2>&1 || {
     cat "$E2E_TMP/install.log" >&2
