@@ -3,11 +3,16 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionFocusRect>
 #include <QStyleOptionHeader>
+#include <QScreen>
 #include <QStyledItemDelegate>
+#include <limits>
+#include <string_view>
 #include <utility>
 
 #include "app/qtext.h"
@@ -16,6 +21,34 @@ namespace {
 constexpr QRgb kSilver = 0xC0C0C0;
 // Captions and cells are written 2 pixels in from the left edge, as the table always did.
 constexpr int kTextInset = 2;
+// The part of the number column's right border that takes a drag; also its least width.
+constexpr int kBorderGrip = 4;
+
+// The head of a stored text that reaches past `room` pixels: all of it that can show in a space
+// that wide. Qt lays out the whole of every text it draws or measures, and a damaged column
+// file may bring a line of a megabyte, of which a cell shows a few dozen characters.
+QString VisibleHead(const std::string& text, const QFontMetrics& fm, int room)
+{
+    // Letters are a pixel wide at least; text that takes no room (control characters) is
+    // followed further, up to a bound.
+    constexpr size_t kMost = size_t{1} << 16;
+    size_t n = static_cast<size_t>(std::max(room, 0)) + 16;
+    for (;;) {
+        if (text.size() <= n)
+            return FromCp(text);
+        QString head = FromCp(std::string_view(text).substr(0, n));
+        if (n >= kMost || fm.horizontalAdvance(head) > room)
+            return head;
+        n *= 4;
+    }
+}
+
+// Fitting a column to its contents measures no more than a screen can show.
+int FitLimit(const QWidget* w)
+{
+    const QScreen* screen = w ? w->screen() : nullptr;
+    return screen ? screen->geometry().width() : 1920;
+}
 
 // Cells painted as the grid always painted them: the text 2 pixels in, cut off at the cell's
 // edge, on the selection colour when selected. One plain text run per cell: no line layout, no
@@ -23,7 +56,7 @@ constexpr int kTextInset = 2;
 // several times cheaper to paint. Editing stays the standard delegate's.
 class kvCellDelegate : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    kvCellDelegate(const kvGridModel* model, QObject* parent) : QStyledItemDelegate(parent), model_(model) {}
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
@@ -34,13 +67,13 @@ public:
                                                                                    : QPalette::Inactive;
         if (selected)
             painter->fillRect(r, option.palette.brush(group, QPalette::Highlight));
-        const QString text = index.data(Qt::DisplayRole).toString();
+        const QFontMetrics& fm = option.fontMetrics;
+        const QString text = VisibleHead(model_->StoredText(index), fm, r.width() - kTextInset);
         if (!text.isEmpty()) {
             painter->save();
             painter->setClipRect(r, Qt::IntersectClip);
             painter->setFont(option.font);
             painter->setPen(option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
-            const QFontMetrics& fm = option.fontMetrics;
             painter->drawText(QPoint(r.left() + kTextInset, r.top() + (r.height() - fm.height()) / 2 + fm.ascent()), text);
             painter->restore();
         }
@@ -53,6 +86,26 @@ public:
             (w ? w->style() : QApplication::style())->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, w);
         }
     }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const int most = FitLimit(option.widget);
+        const QString text = VisibleHead(model_->StoredText(index), option.fontMetrics, most);
+        return QSize(std::min(option.fontMetrics.horizontalAdvance(text), most) + 2 * kTextInset,
+                     option.fontMetrics.height());
+    }
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        // The editor takes the whole text of a cell, however long: a line edit cuts at 32767.
+        if (auto* line = qobject_cast<QLineEdit*>(editor))
+            line->setMaxLength(std::numeric_limits<int>::max());
+        return editor;
+    }
+
+private:
+    const kvGridModel* model_;
 };
 
 }  // namespace
@@ -70,6 +123,22 @@ kvGridModel::kvGridModel(QObject* parent) : QAbstractTableModel(parent)
 kvGridModel::~kvGridModel()
 {
     grid_.SetListener(nullptr);
+}
+
+const std::string& kvGridModel::StoredText(const QModelIndex& index) const
+{
+    static const std::string none;
+    if (!index.isValid() || index.row() >= rows_ || index.column() >= cols_)
+        return none;
+    return grid_.Cell(index.column() + 1, index.row() + 1);
+}
+
+const std::string& kvGridModel::StoredHeader(Qt::Orientation orientation, int section) const
+{
+    static const std::string none;
+    if (section < 0 || section >= (orientation == Qt::Horizontal ? cols_ : rows_))
+        return none;
+    return orientation == Qt::Horizontal ? grid_.Cell(section + 1, 0) : grid_.Cell(0, section + 1);
 }
 
 int kvGridModel::rowCount(const QModelIndex& parent) const
@@ -272,14 +341,41 @@ void kvGridModel::CurrentChanged(int, int)
 // ---------------------------------------------------------------------------------------------
 // kvNumberHeader, kvCaptionHeader
 
-kvNumberHeader::kvNumberHeader(kvGrid& grid, QWidget* parent) : QHeaderView(Qt::Vertical, parent), grid_(grid) {}
+kvHeader::kvHeader(Qt::Orientation orientation, kvGrid& grid, QWidget* parent)
+    : QHeaderView(orientation, parent), grid_(grid)
+{
+}
+
+const std::string& kvHeader::Stored(int logicalIndex) const
+{
+    const auto* m = qobject_cast<const kvGridModel*>(model());
+    static const std::string none;
+    return m ? m->StoredHeader(orientation(), logicalIndex) : none;
+}
+
+void kvHeader::initStyleOptionForIndex(QStyleOptionHeader* option, int logicalIndex) const
+{
+    QHeaderView::initStyleOptionForIndex(option, logicalIndex);
+    option->text = VisibleHead(Stored(logicalIndex), option->fontMetrics, sectionSize(logicalIndex));
+}
+
+QSize kvHeader::sectionSizeFromContents(int logicalIndex) const
+{
+    const int most = FitLimit(this);
+    const QFontMetrics fm = fontMetrics();
+    const QString text = VisibleHead(Stored(logicalIndex), fm, most);
+    const int margin = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this);
+    return QSize(std::min(fm.horizontalAdvance(text), most) + margin, grid_.DefaultRowHeight);
+}
+
+kvNumberHeader::kvNumberHeader(kvGrid& grid, QWidget* parent) : kvHeader(Qt::Vertical, grid, parent) {}
 
 QSize kvNumberHeader::sizeHint() const
 {
     return QSize(grid_.ColWidth(0), length());
 }
 
-kvCaptionHeader::kvCaptionHeader(kvGrid& grid, QWidget* parent) : QHeaderView(Qt::Horizontal, parent), grid_(grid) {}
+kvCaptionHeader::kvCaptionHeader(kvGrid& grid, QWidget* parent) : kvHeader(Qt::Horizontal, grid, parent) {}
 
 QSize kvCaptionHeader::sizeHint() const
 {
@@ -300,7 +396,7 @@ void kvCaptionHeader::paintSection(QPainter* painter, const QRect& rect, int log
     painter->drawLine(rect.bottomLeft(), rect.bottomRight());
     painter->setPen(QColor(QRgb(colors.text)));
     painter->drawText(rect.adjusted(kTextInset, kTextInset, -1, -1), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                      FromCp(grid_.Cell(logicalIndex + 1, 0)));
+                      VisibleHead(Stored(logicalIndex), painter->fontMetrics(), rect.width() - kTextInset));
     painter->restore();
 }
 
@@ -311,7 +407,7 @@ kvStringGrid::kvStringGrid(QWidget* parent) : QTableView(parent), model_(new kvG
 {
     setHorizontalHeader(new kvCaptionHeader(model_->Grid(), this));
     setVerticalHeader(new kvNumberHeader(model_->Grid(), this));
-    setItemDelegate(new kvCellDelegate(this));
+    setItemDelegate(new kvCellDelegate(model_, this));
     setModel(model_);
 
     QHeaderView* rows = verticalHeader();
@@ -354,7 +450,15 @@ kvStringGrid::kvStringGrid(QWidget* parent) : QTableView(parent), model_(new kvG
     for (QAbstractButton* b : findChildren<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly)) {
         corner_ = b;
         corner_->installEventFilter(this);
+        // Clicks on it are the grid's (a right click opens the grid's menu).
+        corner_->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
+    // The number column is not one of the caption row's sections: its border gets a grip of its
+    // own, over the right edge of the corner and of the row numbers.
+    numberBorder_ = new QWidget(this);
+    numberBorder_->setObjectName(QStringLiteral("numberBorder"));
+    numberBorder_->setCursor(Qt::SplitHCursor);
+    numberBorder_->installEventFilter(this);
 
     connect(cols, &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
         if (!applyingWidths_)
@@ -375,17 +479,48 @@ void kvStringGrid::ApplyColumnWidths()
 {
     applyingWidths_ = true;
     const kvGrid& g = Grid();
-    verticalHeader()->setFixedWidth(g.ColWidth(0));
+    if (verticalHeader()->width() != g.ColWidth(0) || verticalHeader()->minimumWidth() != g.ColWidth(0)) {
+        verticalHeader()->setFixedWidth(g.ColWidth(0));
+        updateGeometries();
+    }
     for (int c = 1; c < g.ColCount(); ++c)
         if (horizontalHeader()->sectionSize(c - 1) != g.ColWidth(c))
             horizontalHeader()->resizeSection(c - 1, g.ColWidth(c));
     applyingWidths_ = false;
 }
 
+void kvStringGrid::updateGeometries()
+{
+    QTableView::updateGeometries();
+    if (!numberBorder_)
+        return;
+    const QRect numbers = verticalHeader()->geometry();
+    const int top = horizontalHeader()->geometry().top();
+    numberBorder_->setGeometry(numbers.right() + 1 - kBorderGrip, top, kBorderGrip, numbers.bottom() + 1 - top);
+    numberBorder_->raise();
+}
+
+void kvStringGrid::DragNumberBorder(QMouseEvent* event)
+{
+    const int x = event->globalPosition().toPoint().x();
+    if (event->type() == QEvent::MouseButtonPress && event->button() == Qt::LeftButton) {
+        draggingBorder_ = true;
+        dragFromX_ = x;
+        dragFromWidth_ = Grid().ColWidth(0);
+    } else if (event->type() == QEvent::MouseMove && draggingBorder_) {
+        // The store tells the view, which sets the column's width (ApplyColumnWidths).
+        Grid().SetColWidth(0, std::max(kBorderGrip, dragFromWidth_ + x - dragFromX_));
+    } else if (event->type() == QEvent::MouseButtonRelease && event->button() == Qt::LeftButton) {
+        draggingBorder_ = false;
+    }
+}
+
 void kvStringGrid::ShowGridCurrent(int col, int row)
 {
     const QModelIndex idx = model_->index(row - 1, col - 1);
-    if (!idx.isValid() || idx == currentIndex())
+    // Rows that go move the view's current index on their own, without selecting it: a current
+    // cell already in place may still want its selection.
+    if (!idx.isValid() || (idx == currentIndex() && selectionModel()->isSelected(idx)))
         return;
     // The store may move its current row thousands of times in one command (a paste, the
     // calculation): the view takes each position at once but scrolls there once per turn of
@@ -447,9 +582,22 @@ void kvStringGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHi
     QTableView::closeEditor(editor, hint);
 }
 
+bool kvStringGrid::event(QEvent* event)
+{
+    // A right click on a caption, a row number or the corner comes here from the header that
+    // did not take it: the menu belongs to the whole grid.
+    if (event->type() == QEvent::ContextMenu && popup_) {
+        contextMenuEvent(static_cast<QContextMenuEvent*>(event));
+        return true;
+    }
+    return QTableView::event(event);
+}
+
 void kvStringGrid::contextMenuEvent(QContextMenuEvent* event)
 {
     if (popup_) {
+        if (event->reason() == QContextMenuEvent::Mouse)
+            setFocus(Qt::MouseFocusReason);
         popup_->popup(event->globalPos());
         event->accept();
         return;
@@ -474,13 +622,24 @@ bool kvStringGrid::eventFilter(QObject* watched, QEvent* event)
         PaintCorner(corner_);
         return true;
     }
+    if (watched == numberBorder_ && numberBorder_) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseMove:
+        case QEvent::MouseButtonRelease:
+            DragNumberBorder(static_cast<QMouseEvent*>(event));
+            return true;
+        default:
+            break;
+        }
+    }
     return QTableView::eventFilter(watched, event);
 }
 
 void kvStringGrid::PaintCorner(QWidget* corner)
 {
     QPainter p(corner);
-    const QString text = FromCp(Grid().Cell(0, 0));
+    const QString text = VisibleHead(Grid().Cell(0, 0), p.fontMetrics(), corner->width() - kTextInset);
     const CaptionColors colors = Grid().DrawCaption(0, 0);
     if (colors.special) {
         p.fillRect(corner->rect(), QColor(QRgb(colors.background)));

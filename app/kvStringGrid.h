@@ -5,8 +5,9 @@
 
 #include <QAbstractTableModel>
 #include <QHeaderView>
-#include <algorithm>
 #include <QTableView>
+#include <algorithm>
+#include <string>
 
 #include "table/kvSG.h"
 
@@ -40,6 +41,11 @@ public:
     private:
         kvGridModel* model_;
     };
+
+    // The stored text behind a cell, a caption (Qt::Horizontal) or a row number (Qt::Vertical),
+    // unconverted: painting takes only the part of it that can show.
+    const std::string& StoredText(const QModelIndex& index) const;
+    const std::string& StoredHeader(Qt::Orientation orientation, int section) const;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -97,20 +103,32 @@ private:
     bool removing_ = false;
 };
 
+// The caption row and the number column. Their texts are painted and measured only as far as
+// a section can show them.
+class kvHeader : public QHeaderView {
+    Q_OBJECT
+public:
+    kvHeader(Qt::Orientation orientation, kvGrid& grid, QWidget* parent);
+
+protected:
+    void initStyleOptionForIndex(QStyleOptionHeader* option, int logicalIndex) const override;
+    QSize sectionSizeFromContents(int logicalIndex) const override;
+    const std::string& Stored(int logicalIndex) const;
+
+    kvGrid& grid_;
+};
+
 // The number column: as wide as stored column 0, whatever the numbers say. Its size hint
 // comes from the store, so growing the table does not measure row numbers.
-class kvNumberHeader : public QHeaderView {
+class kvNumberHeader : public kvHeader {
     Q_OBJECT
 public:
     kvNumberHeader(kvGrid& grid, QWidget* parent);
     QSize sizeHint() const override;
-
-private:
-    kvGrid& grid_;
 };
 
 // The caption row: one row high; a caption that kvGrid marks is painted in its own colours.
-class kvCaptionHeader : public QHeaderView {
+class kvCaptionHeader : public kvHeader {
     Q_OBJECT
 public:
     kvCaptionHeader(kvGrid& grid, QWidget* parent);
@@ -118,9 +136,6 @@ public:
 
 protected:
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
-
-private:
-    kvGrid& grid_;
 };
 
 class kvStringGrid : public QTableView {
@@ -141,6 +156,8 @@ public:
     QMenu* PopupMenu() const { return popup_; }
 
 protected:
+    bool event(QEvent* event) override;
+    void updateGeometries() override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -151,10 +168,15 @@ private:
     void ApplyColumnWidths();
     void ShowGridCurrent(int col, int row);
     void PaintCorner(QWidget* corner);
+    void DragNumberBorder(QMouseEvent* event);
 
     kvGridModel* model_;
     QMenu* popup_ = nullptr;
     QWidget* corner_ = nullptr;
+    QWidget* numberBorder_ = nullptr;  // the grip on the number column's right border
+    bool draggingBorder_ = false;
+    int dragFromX_ = 0;  // where the drag started (global x) and the width then
+    int dragFromWidth_ = 0;
     bool applyingWidths_ = false;
     bool followingGrid_ = false;
     bool scrollPending_ = false;

@@ -3,10 +3,11 @@
 
 #include <QString>
 #include <string>
+#include <string_view>
 
 #include "text/cp1251.h"
 
-inline QString FromCp(const std::string& bytes)
+inline QString FromCp(std::string_view bytes)
 {
     const std::u16string u = Cp1251ToUtf16(bytes);
     return QString(reinterpret_cast<const QChar*>(u.data()), static_cast<qsizetype>(u.size()));

@@ -1,7 +1,10 @@
 // The grid view over the cell store: headers, editing, the current cell, widths, colours, size.
+#include <QAbstractButton>
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPaintEngine>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <optional>
@@ -11,6 +14,7 @@
 #include "app/qtext.h"
 #include "table/kvSG.h"
 #include "table/fleet.h"
+#include "calc/fleetcalc.h"
 
 namespace {
 // Keys go where the keyboard focus is, as a user's keys do: the cell editor once it is open.
@@ -37,6 +41,62 @@ struct WatchedTable {
         return v.Grid();
     }
 };
+// A paint device that keeps every text handed to it for drawing and draws nothing.
+class TextRecorder : public QPaintDevice {
+public:
+    QStringList texts;
+
+    QPaintEngine* paintEngine() const override { return &engine_; }
+
+protected:
+    int metric(PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case PdmWidth:
+            return 1200;
+        case PdmHeight:
+            return 600;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 96;
+        case PdmDepth:
+            return 32;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return static_cast<int>(devicePixelRatioFScale());
+        default:
+            return QPaintDevice::metric(m);
+        }
+    }
+
+private:
+    class Engine : public QPaintEngine {
+    public:
+        explicit Engine(QStringList& texts) : QPaintEngine(AllFeatures), texts_(texts) {}
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override {}
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawPath(const QPainterPath&) override {}
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+        void drawPolygon(const QPoint*, int, PolygonDrawMode) override {}
+        void drawTextItem(const QPointF&, const QTextItem& item) override { texts_ << item.text(); }
+        Type type() const override { return User; }
+
+    private:
+        QStringList& texts_;
+    };
+    mutable Engine engine_{texts};
+};
+
+// The middle of a child widget of the grid, in the grid's own coordinates.
+QPoint Middle(const QWidget* child, const QWidget* grid)
+{
+    return child->mapTo(grid, child->rect().center());
+}
 }  // namespace
 
 class TestKvStringGrid : public QObject {
@@ -60,6 +120,12 @@ private slots:
     void aWholeColumnReachesTheViewsAsOneChange_data();
     void aWholeColumnReachesTheViewsAsOneChange();
     void cellsArePaintedCutAtTheirEdgeAndSelectedInTheHighlight();
+    void longTextsAreDrawnOnlyAsFarAsTheyShow();
+    void theEditorTakesTheWholeOfALongCell();
+    void rightClickAnywhereInTheGridOpensTheMenu_data();
+    void rightClickAnywhereInTheGridOpensTheMenu();
+    void currentCellIsSelectedAfterEveryTableChange();
+    void numberColumnIsResizedByDraggingItsBorder();
 };
 
 void TestKvStringGrid::modelPassesTheTesterThroughEveryTableChange()
@@ -489,4 +555,213 @@ void TestKvStringGrid::cellsArePaintedCutAtTheirEdgeAndSelectedInTheHighlight()
              "the current cell is not painted as selected");
     QCOMPARE(count(1, ColNameShip - 1, highlighted), 0);
     QVERIFY2(count(1, ColNameShip - 1, dark) > 0, "a short text is not painted");
+}
+
+// A damaged column file may hold a line of a megabyte. Qt lays out all of a text it is given, so
+// what a cell, a caption, a row number or the corner hands to drawing is only what can show.
+void TestKvStringGrid::longTextsAreDrawnOnlyAsFarAsTheyShow()
+{
+    kvStringGrid view;
+    kvGrid& grid = view.Grid();
+    SetupFleetTable(grid);
+    grid.SetRowCount(4);
+    const int mega = 1 << 20;
+    grid.SetCell(ColNameShip, 1, std::string(mega, 'a'));    // a cell
+    grid.SetCell(ColText, 0, std::string(mega, 'b'));        // a caption
+    grid.SetCell(0, 2, std::string(mega, 'd'));              // a row number
+    grid.SetCell(0, 0, std::string(mega, 'e'));              // the corner
+    grid.SetCell(ColMassShip, 0, std::string(mega, 'f'));    // a caption in its marked colours
+    grid.HighlightCol = ColMassShip;
+    view.resize(900, 200);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+
+    TextRecorder recorder;
+    view.render(&recorder);
+    QVERIFY(!recorder.texts.isEmpty());
+    for (const QString& t : recorder.texts)
+        QVERIFY2(t.size() <= 1000, qPrintable(QString("%1 characters handed to drawing").arg(t.size())));
+    // Each long text is drawn, as far as its place shows it.
+    for (const char letter : {'a', 'b', 'd', 'e', 'f'}) {
+        const QString start(4, QLatin1Char(letter));
+        bool drawn = false;
+        for (const QString& t : recorder.texts)
+            drawn = drawn || t.startsWith(start);
+        QVERIFY2(drawn, qPrintable(QString("the text of '%1' is not drawn").arg(letter)));
+    }
+    // The table still holds every character.
+    QCOMPARE(grid.Cell(ColNameShip, 1).size(), size_t(mega));
+    QCOMPARE(view.model()->index(0, ColNameShip - 1).data().toString().size(), mega);
+
+    // Fitting a column to its contents does not make it a million characters wide.
+    view.resizeColumnToContents(ColNameShip - 1);
+    QVERIFY(view.columnWidth(ColNameShip - 1) <= view.screen()->geometry().width() + 8);
+    QVERIFY(view.columnWidth(ColNameShip - 1) > 96);
+}
+
+void TestKvStringGrid::theEditorTakesTheWholeOfALongCell()
+{
+    kvStringGrid view;
+    kvGrid& grid = view.Grid();
+    SetupFleetTable(grid);
+    grid.Editing = true;
+    const std::string longText(100000, 'a');
+    grid.SetCell(ColText, 1, longText);
+    grid.SetCurrent(ColText, 1);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowActive(&view));
+    view.setFocus();
+
+    QTest::keyClick(&view, Qt::Key_F2);
+    auto* editor = view.viewport()->findChild<QLineEdit*>();
+    QVERIFY2(editor, "F2 did not open the cell editor");
+    QCOMPARE(editor->text().size(), qsizetype(longText.size()));
+    QTest::keyClick(editor, Qt::Key_End);
+    QTest::keyClick(editor, 'Z');
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_COMPARE(grid.Cell(ColText, 1), longText + "Z");
+}
+
+void TestKvStringGrid::rightClickAnywhereInTheGridOpensTheMenu_data()
+{
+    QTest::addColumn<QString>("where");
+    for (const char* where : {"cell", "caption", "row number", "corner", "number border"})
+        QTest::newRow(where) << QString(where);
+}
+
+// The menu belongs to the whole grid; a right click opens it and leaves the current cell alone.
+void TestKvStringGrid::rightClickAnywhereInTheGridOpensTheMenu()
+{
+    QFETCH(QString, where);
+    kvStringGrid view;
+    SetupFleetTable(view.Grid());
+    view.Grid().SetRowCount(6);
+    QMenu menu;
+    QAction* item = menu.addAction("item");
+    QSignalSpy chosen(item, &QAction::triggered);
+    view.SetPopupMenu(&menu);
+    view.Grid().SetCurrent(ColMassShip, 4);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowActive(&view));
+
+    QPoint at;
+    if (where == "cell") {
+        at = view.viewport()->mapTo(&view, view.visualRect(view.model()->index(1, 1)).center());
+    } else if (where == "caption") {
+        QHeaderView* h = view.horizontalHeader();
+        at = h->mapTo(&view, QPoint(h->sectionViewportPosition(1) + 10, h->height() / 2));
+    } else if (where == "row number") {
+        QHeaderView* h = view.verticalHeader();
+        at = h->mapTo(&view, QPoint(h->width() / 2, h->sectionViewportPosition(1) + 9));
+    } else if (where == "corner") {
+        auto* corner = view.findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly);
+        QVERIFY(corner);
+        at = Middle(corner, &view);
+    } else {
+        auto* border = view.findChild<QWidget*>("numberBorder");
+        QVERIFY(border);
+        at = Middle(border, &view);
+    }
+    QTest::mouseClick(view.windowHandle(), Qt::RightButton, {}, at);
+    QTRY_VERIFY2(menu.isVisible(), "no menu opened");
+    QCOMPARE(view.Grid().Col(), ColMassShip);
+    QCOMPARE(view.Grid().Row(), 4);
+    QCOMPARE(chosen.count(), 0);
+    menu.hide();
+}
+
+// After every command that changes rows the current cell is drawn selected, not only framed.
+void TestKvStringGrid::currentCellIsSelectedAfterEveryTableChange()
+{
+    struct Case {
+        const char* name;
+        int rows;
+        int currentRow;
+        std::function<void(kvGridModel*, kvGrid&)> change;
+    };
+    const Case cases[] = {
+        {"F8 on the current last row", 5, 4, [](kvGridModel*, kvGrid& g) { DeleteLastRow(g); }},
+        {"F8 on the summary row", 4, 3,
+         [](kvGridModel*, kvGrid& g) {
+             g.SetCell(0, 3, "RES");
+             DeleteLastRow(g);
+         }},
+        {"F8 below the current row", 5, 2, [](kvGridModel*, kvGrid& g) { DeleteLastRow(g); }},
+        {"Ctrl+F8 from row 3", 5, 3, [](kvGridModel*, kvGrid& g) { ClearWholeTable(g); }},
+        {"Ctrl+F8 from row 1", 5, 1, [](kvGridModel*, kvGrid& g) { ClearWholeTable(g); }},
+        {"F5", 3, 2, [](kvGridModel*, kvGrid& g) { AddRow(g); }},
+        {"F3", 3, 2, [](kvGridModel*, kvGrid& g) { ClearCurrentRow(g); }},
+        {"a load that shortens the table", 6, 5,
+         [](kvGridModel* m, kvGrid& g) {
+             const kvGridModel::Batch batch(m);
+             g.SetRowCount(3);
+             g.SetColumn(0, {"N", "1", "2"});
+         }},
+        {"a paste of rows", 3, 2,
+         [](kvGridModel* m, kvGrid& g) {
+             const kvGridModel::Batch batch(m);
+             for (int i = 0; i < 3; ++i) {
+                 AddRow(g);
+                 g.SetRow(g.RowCount() - 1);
+             }
+         }},
+        {"a calculation", 4, 3,
+         [](kvGridModel*, kvGrid& g) {
+             g.SetCell(0, 3, "RES");
+             CalculateFleet(g, "1", false);
+             g.SetRow(g.RowCount() - 1);
+         }},
+    };
+    for (const Case& c : cases) {
+        kvStringGrid view;
+        kvGrid& grid = view.Grid();
+        SetupFleetTable(grid);
+        grid.SetRowCount(c.rows);
+        for (int r = 1; r < c.rows; ++r)
+            grid.SetCell(0, r, std::to_string(r));
+        grid.SetCurrent(ColCount, c.currentRow);
+        c.change(view.GridModel(), grid);
+        QCoreApplication::processEvents();
+        const QModelIndex current = view.currentIndex();
+        QVERIFY2(current == view.model()->index(grid.Row() - 1, grid.Col() - 1), c.name);
+        QVERIFY2(view.selectionModel()->isSelected(current), c.name);
+    }
+}
+
+void TestKvStringGrid::numberColumnIsResizedByDraggingItsBorder()
+{
+    kvStringGrid view;
+    kvGrid& grid = view.Grid();
+    SetupFleetTable(grid);
+    grid.SetRowCount(4);
+    view.resize(600, 200);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowActive(&view));
+    QHeaderView* numbers = view.verticalHeader();
+    QCOMPARE(numbers->width(), 36);
+    const int cellsFrom = view.viewport()->geometry().left();
+
+    // The border between the number column and column 1, on a row number and on the corner.
+    for (const int y : {numbers->geometry().top() + 20, view.horizontalHeader()->geometry().center().y()}) {
+        const int before = grid.ColWidth(0);
+        const QPoint at(numbers->geometry().right() - 1, y);
+        QWidget* grip = view.childAt(at);
+        QVERIFY(grip);
+        QCOMPARE(grip->cursor().shape(), Qt::SplitHCursor);
+        QTest::mousePress(view.windowHandle(), Qt::LeftButton, {}, at);
+        QTest::mouseMove(view.windowHandle(), at + QPoint(15, 0));
+        QTest::mouseMove(view.windowHandle(), at + QPoint(30, 3));
+        QTest::mouseRelease(view.windowHandle(), Qt::LeftButton, {}, at + QPoint(30, 3));
+        QCOMPARE(grid.ColWidth(0), before + 30);
+        QCOMPARE(numbers->width(), before + 30);
+    }
+    QCOMPARE(view.viewport()->geometry().left(), cellsFrom + 60);
+
+    // Narrowed, it keeps enough of itself to be taken again.
+    const QPoint at(numbers->geometry().right() - 1, numbers->geometry().top() + 20);
+    QTest::mousePress(view.windowHandle(), Qt::LeftButton, {}, at);
+    QTest::mouseMove(view.windowHandle(), at - QPoint(500, 0));
+    QTest::mouseRelease(view.windowHandle(), Qt::LeftButton, {}, at - QPoint(500, 0));
+    QVERIFY(grid.ColWidth(0) > 0);
+    QVERIFY(view.childAt(QPoint(numbers->geometry().right(), at.y()))->cursor().shape() == Qt::SplitHCursor);
 }
