@@ -33,6 +33,7 @@
 #include "app/bevel.h"
 #include "app/clipboard.h"
 #include "app/datetext.h"
+#include "app/iconname.h"
 #include "app/icons.h"
 #include "app/kvStringGrid.h"
 #include "app/qtext.h"
@@ -236,6 +237,7 @@ TForm1::TForm1(const QString& programDir, Dialogs d, QWidget* parent)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Morvane (буксировка) - Tavrena"));
+    SetIconName(*this, kTitle);  // what task bars and window lists show
     // The whole program speaks in the window's font. Line edits lay out their first (empty) text
     // in the program's font before they take the window's, so a second font would be loaded for
     // nothing.
@@ -348,6 +350,12 @@ void TForm1::BuildControls()
     SpinEdit1->SetValue(kDelayBlank);
     SpinEdit1->setToolTip(QStringLiteral("Таймер (задержка)"));
     SetBase(SpinEdit1, kSilver);
+    {
+        // Disabled while the watch runs: the classic dark grey of disabled text, readable on silver.
+        QPalette pal = SpinEdit1->palette();
+        pal.setColor(QPalette::Disabled, QPalette::Text, QColor(kGrey));
+        SpinEdit1->setPalette(pal);
+    }
 
     Label2 = new QLabel(FromCp(product::kCopyright), Panel1);
     Label2->setObjectName(QStringLiteral("Label2"));
@@ -401,6 +409,8 @@ void TForm1::BuildControls()
     Edit1->setGeometry(72, 2, 137, 21);
     Edit1->setReadOnly(true);
     SetBase(Edit1, kSilver);
+    // The field never holds the focus, so nothing in it may look selected (see eventFilter).
+    Edit1->setContextMenuPolicy(Qt::NoContextMenu);
     Edit1->installEventFilter(this);
 
     group->addWidget(kvSG1, 1);
@@ -585,7 +595,15 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
     if (watched == Edit1 && event->type() == QEvent::FocusIn &&
         static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
         Edit1Enter();
-    } else if (watched == Panel1 && event->type() == QEvent::Resize) {
+        // The field does not see the focus come: a line edit selects its text on Tab.
+        Edit1->deselect();
+        return true;
+    }
+    if (watched == Edit1 && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove ||
+                             event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::MouseButtonDblClick)) {
+        return true;  // a click gives the grid the focus (FocusIn above); no drag selects
+    }
+    if (watched == Panel1 && event->type() == QEvent::Resize) {
         const int inset = Panel1->frameWidth();
         Label2->setGeometry(Panel1->width() - inset - 221, inset, 221, Panel1->height() - 2 * inset);
     }
@@ -836,6 +854,12 @@ void TForm1::paintEvent(QPaintEvent* event)
         // Measured to the first paint only: no close, no save, no teardown.
         QTimer::singleShot(0, qApp, [] { std::_Exit(0); });
     }
+}
+
+void TForm1::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    SetIconName(*this, kTitle);  // now that the native window exists
 }
 
 void TForm1::closeEvent(QCloseEvent* event)

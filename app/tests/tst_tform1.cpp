@@ -105,6 +105,19 @@ QWidget* Focus()
     return QApplication::focusWidget();
 }
 
+// Pixels of an image close to a colour (each channel within the tolerance).
+int CountNear(const QImage& image, QColor colour, int tolerance = 12)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            n += std::abs(c.red() - colour.red()) <= tolerance && std::abs(c.green() - colour.green()) <= tolerance &&
+                 std::abs(c.blue() - colour.blue()) <= tolerance;
+        }
+    return n;
+}
+
 const QString kHeader = QStringLiteral("GRP # NAME WEIGHT DRV Q CSPEED FLEET STATE RACE");
 
 QString Lines(const QStringList& lines)
@@ -154,6 +167,10 @@ private slots:
     void reportThroughTheHook();
     void reportThroughTheRealDialog();
     void dateTimeHasNoTimeZone();
+    void speedFieldNeverLooksFocused();
+    void disabledDelayFieldIsDarkGreyOnSilver();
+    void currentCellIsSelectedAfterCommandsPasteLoadAndCalculation();
+    void iconNameIsTheApplicationsTitle();
 };
 
 void TestTForm1::init()
@@ -933,6 +950,101 @@ void TestTForm1::dateTimeHasNoTimeZone()
     QVERIFY2(text.startsWith(date + " "), qPrintable(text));
     QVERIFY2(text.contains("04:05"), qPrintable(text));
     QVERIFY2(!text.contains(when.timeZoneAbbreviation()), qPrintable(text));
+}
+
+// The speed field hands the focus to the grid; on the way its text must not end up selected.
+void TestTForm1::speedFieldNeverLooksFocused()
+{
+    Fixture f;
+    TForm1& form = f.Shown();
+    form.Edit1->setText("13.000");
+    const QColor highlight = form.Edit1->palette().color(QPalette::Active, QPalette::Highlight);
+    auto looksPlain = [&](const char* how) {
+        QCOMPARE(Focus(), form.kvSG1);
+        QVERIFY2(!form.Edit1->hasSelectedText(), how);
+        QVERIFY2(CountNear(form.Edit1->grab().toImage(), highlight) == 0, how);
+    };
+
+    form.kvSG1->setFocus();
+    QTest::keyClick(form.kvSG1, Qt::Key_Tab);
+    looksPlain("Tab from the grid");
+    form.Edit2->setFocus();
+    QTest::keyClick(form.Edit2, Qt::Key_Tab, Qt::ShiftModifier);
+    looksPlain("Shift+Tab from the metatechnology field");
+    QTest::mouseDClick(form.Edit1, Qt::LeftButton, {}, QPoint(10, 10));
+    looksPlain("a double click");
+    QTest::mousePress(form.Edit1, Qt::LeftButton, {}, QPoint(2, 10));
+    QTest::mouseMove(form.Edit1, QPoint(100, 10));
+    QTest::mouseRelease(form.Edit1, Qt::LeftButton, {}, QPoint(100, 10));
+    looksPlain("a drag over the text");
+}
+
+// While the watch runs the delay field is disabled; its digits stay readable, dark grey on silver.
+void TestTForm1::disabledDelayFieldIsDarkGreyOnSilver()
+{
+    Fixture f;
+    TForm1& form = f.Shown();
+    QTest::mouseClick(form.CheckBox1, Qt::LeftButton);
+    QVERIFY(!form.SpinEdit1->isEnabled());
+    QCOMPARE(form.SpinEdit1->Text(), QString("100"));
+    QCOMPARE(form.SpinEdit1->palette().color(QPalette::Disabled, QPalette::Text), QColor(0x80, 0x80, 0x80));
+
+    // The digits as drawn: the darkest pixel of the text is the grey, on the silver ground.
+    const QImage image = form.SpinEdit1->grab().toImage();
+    const QRect text = form.SpinEdit1->findChild<QLineEdit*>()->geometry().adjusted(2, 2, -2, -2);
+    int darkest = 255;
+    for (int y = text.top(); y <= text.bottom(); ++y)
+        for (int x = text.left(); x <= text.right(); ++x)
+            darkest = std::min(darkest, qGray(image.pixel(x, y)));
+    QVERIFY2(std::abs(darkest - 0x80) <= 8, qPrintable(QString("darkest text pixel %1").arg(darkest, 0, 16)));
+    QVERIFY(CountNear(image.copy(text), QColor(0xC0, 0xC0, 0xC0), 2) > text.width() * text.height() / 2);
+}
+
+void TestTForm1::currentCellIsSelectedAfterCommandsPasteLoadAndCalculation()
+{
+    auto selected = [](TForm1& form, const char* after) {
+        kvStringGrid* g = form.kvSG1;
+        QCoreApplication::processEvents();
+        QVERIFY2(g->currentIndex() == g->model()->index(form.Grid().Row() - 1, form.Grid().Col() - 1), after);
+        QVERIFY2(g->selectionModel()->isSelected(g->currentIndex()), after);
+    };
+    // Load: a saved table of five rows.
+    Fixture f;
+    for (int c = 0; c < 8; ++c) {
+        QFile col(f.Path(QString("~%1.col").arg(c)));
+        QVERIFY(col.open(QIODevice::WriteOnly));
+        col.write(c == 0 ? "N\r\n1\r\n2\r\n3\r\n4\r\n5\r\n" : "C\r\nx\r\nx\r\nx\r\nx\r\nx\r\n");
+    }
+    QFile ini(f.Path("wMorvane.ini"));
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write("[RESULT]\r\nRowCount=6\r\n");
+    ini.close();
+    TForm1& form = f.Shown();
+    selected(form, "load");
+
+    f.Grid().SetCurrent(ColCount, 5);
+    form.N2->trigger();
+    selected(form, "F8 on the current last row");
+    f.Grid().SetCurrent(ColMassShip, 3);
+    form.N6->trigger();
+    selected(form, "Ctrl+F8 from row 3");
+
+    f.Grid().SetCurrent(ColCount, 1);
+    SetClipboard(Lines({kHeader, "3 5 Cruiser 99.5 2.5 0.5 12.5 F1 IN_ORBIT Rx", "4 2 Scout 10 1 0 20 in_space Rx"}));
+    form.Clipboard1->trigger();
+    selected(form, "paste");
+    QTest::mouseClick(form.SB1, Qt::LeftButton);
+    QVERIFY(f.seen.errors.isEmpty());
+    selected(form, "calculation");
+    form.N2->trigger();
+    selected(form, "F8 on the summary row after a calculation");
+}
+
+void TestTForm1::iconNameIsTheApplicationsTitle()
+{
+    Fixture f;
+    TForm1& form = f.Shown();
+    QCOMPARE(form.windowIconText(), QString("Morvane"));
 }
 
 QTEST_MAIN(TestTForm1)
