@@ -41,6 +41,15 @@ put_table "$APPDIR" "${ROWS[@]}"
 cp "$APPDIR/~7.col" "$EXPECT/long.col"
 put_lines "$APPDIR/wMorvane.ini" '[RESULT]' 'RowCount=3'
 start_damaged "a line of 1 MB in ~7.col"
+# Drawn as far as it shows, the long cell keeps the window answering while the table scrolls.
+wait_first_tick
+start_probe 3
+key End Home End Home Down Up End Home
+client_size
+xdotool mousemove --window "$WID" $((WIDTH / 2)) $((HEIGHT / 2)) click --repeat 4 --delay 80 7 click --repeat 4 --delay 80 6
+probe_wait
+figure "a line of 1 MB in ~7.col: longest unanswered ping while scrolling $PROBE_MS ms"
+[ "$PROBE_MS" -le 1000 ] || fail "the window left its events for $PROBE_MS ms while the long cell scrolled"
 close_app
 cmp -s "$APPDIR/~7.col" "$EXPECT/long.col" || fail "the line of a megabyte was not written back as it was"
 expect_reads_back "a line of 1 MB in ~7.col"
