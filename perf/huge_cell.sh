@@ -2,9 +2,10 @@
 # Cells of 100 kB to 1 MB, as a damaged column file can bring them: the time from the launch to
 # the first paint on the X display (WM_EXIT_AFTER_FIRST_PAINT), and the longest wait for an
 # answer to the window manager's ping (perf_ping_probe) at start and while the table is scrolled
-# with the keyboard and the mouse wheel over the long cells.
+# with the keyboard and the mouse wheel over the long cells; and, for the record, while the cell
+# editor opens on the cell of 1 MB and closes again (a line edit lays out all of its text).
 # Environment: WM_BIN, PERF_BIN (folder of perf_ping_probe), RUNS (first paints timed, 3).
-# Prints "hugecell first_paint_ms=A..B start_ping_ms=S scroll_ping_ms=M pings=K".
+# Prints "hugecell first_paint_ms=A..B start_ping_ms=S scroll_ping_ms=M pings=K edit_ping_ms=E".
 source "$(dirname "$0")/../tests/e2e/lib.sh"
 
 RUNS=${RUNS:-3}
@@ -72,7 +73,23 @@ t1=$(date +%s%3N)
 kill "$PROBE" 2>/dev/null || true
 wait "$PROBE" 2>/dev/null || true
 read -r scroll_ping pings < <(awk -v a="$t0" -v b="$t1" '$1 >= a && $1 <= b { n++; if ($2 > m) m = $2 } END { printf "%.1f %d\n", m, n }' "$E2E_TMP/scroll.pings")
-echo "hugecell first_paint_ms=$pmin..$pmax start_ping_ms=$start_ping scroll_ping_ms=$scroll_ping pings=$pings"
+
+# The editor on row 5's name of 1 MB: F2 opens it with the whole text, Escape closes it.
+key ctrl+Home Down Down Down Down
+"$PERF_BIN/perf_ping_probe" "$WID" 60 >"$E2E_TMP/edit.pings" 2>/dev/null &
+PROBE=$!
+track "$PROBE"
+sleep 0.3
+t0=$(date +%s%3N)
+key F2
+sleep 1
+key Escape
+sleep 1
+t1=$(date +%s%3N)
+kill "$PROBE" 2>/dev/null || true
+wait "$PROBE" 2>/dev/null || true
+edit_ping=$(awk -v a="$t0" -v b="$t1" '$1 >= a && $1 <= b && $2 > m { m = $2 } END { printf "%.1f", m }' "$E2E_TMP/edit.pings")
+echo "hugecell first_paint_ms=$pmin..$pmax start_ping_ms=$start_ping scroll_ping_ms=$scroll_ping pings=$pings edit_ping_ms=$edit_ping"
 
 # The long cells go back to the files as they were.
 close_app
