@@ -26,7 +26,8 @@ bool Set(const char* name)
 }
 
 // The program's own folder when it can be written (a portable copy), else the per-user data
-// folder: an installed copy could otherwise never save, and so never close.
+// folder: an installed copy could otherwise never save, and so never close. An installed copy
+// uses the per-user folder even when it could write beside itself (as root).
 // Empty when even that fails; the window then keeps to its own folder and reports failed saves.
 QString DataFolder()
 {
@@ -34,13 +35,17 @@ QString DataFolder()
     const QString home = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     const QString userDir = home.isEmpty() ? QString() : home + QStringLiteral("/wMorvane");
     try {
-        return QFile::decodeName(
-            ChooseDataDir(QFile::encodeName(programDir).toStdString(), QFile::encodeName(userDir).toStdString()).c_str());
+        // Where cmake --install and the Debian package put the program.
+        return QFile::decodeName(ChooseDataDir(QFile::encodeName(programDir).toStdString(),
+                                               QFile::encodeName(userDir).toStdString(),
+                                               {WM_INSTALL_BINDIR, WM_PACKAGE_BINDIR})
+                                     .c_str());
     } catch (const FileError& e) {
         QMessageBox::critical(nullptr, QStringLiteral("Morvane"), QString::fromUtf8(e.what()));
         return QString();
     }
 }
+
 // A request to end (logout, shutdown, kill, Ctrl+C in a terminal) closes the window as the user
 // would, so the table is saved first; a save that fails keeps the window open with its error box.
 // The handler only writes one byte; the event loop does the rest.

@@ -114,3 +114,13 @@ endif()
 # Qt's own dialog texts in Russian; the program runs without them.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 include(CPack)
+
+# An installed copy keeps its files in the per-user folder for every user, root included, so it
+# knows the folders it is installed to: by cmake --install, and by the package.
+if(IS_ABSOLUTE "${CMAKE_INSTALL_BINDIR}")
+  set(WM_PACKAGE_BINDIR "${CMAKE_INSTALL_BINDIR}")
+else()
+  set(WM_PACKAGE_BINDIR "${CPACK_PACKAGING_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}")
+endif()
+target_compile_definitions(wMorvane PRIVATE "WM_INSTALL_BINDIR=\"${CMAKE_INSTALL_FULL_BINDIR}\""
+                                            "WM_PACKAGE_BINDIR=\"${WM_PACKAGE_BINDIR}\"")

@@ -52,13 +52,27 @@ bool FolderWritable(const std::string& dir) {
     return true;
 }
 
-std::string ChooseDataDir(const std::string& programDir, const std::string& userDir) {
-    return ChooseDataDir(programDir, userDir, FolderWritable);
+bool InInstallFolder(const std::string& programDir, const std::vector<std::string>& installDirs) {
+    struct stat program {};
+    if (programDir.empty() || ::stat(programDir.c_str(), &program) != 0) return false;
+    for (const std::string& dir : installDirs) {
+        struct stat st {};
+        if (!dir.empty() && ::stat(dir.c_str(), &st) == 0 && st.st_dev == program.st_dev && st.st_ino == program.st_ino)
+            return true;
+    }
+    return false;
 }
 
 std::string ChooseDataDir(const std::string& programDir, const std::string& userDir,
+                          const std::vector<std::string>& installDirs) {
+    return ChooseDataDir(programDir, userDir, installDirs, FolderWritable);
+}
+
+std::string ChooseDataDir(const std::string& programDir, const std::string& userDir,
+                          const std::vector<std::string>& installDirs,
                           const std::function<bool(const std::string&)>& writable) {
-    if (!programDir.empty() && writable(programDir)) return WithSlash(programDir);
+    if (!programDir.empty() && !InInstallFolder(programDir, installDirs) && writable(programDir))
+        return WithSlash(programDir);
     MakeFolders(userDir);
     return WithSlash(userDir);
 }

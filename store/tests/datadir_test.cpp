@@ -120,13 +120,52 @@ TEST(ChooseDataDir, AsksTheProbeAboutTheProgramFolderOnly) {
         SCOPED_TRACE(writable ? "writable" : "not writable");
         TempFolder tmp;
         std::vector<std::string> asked;
-        const std::string got = ChooseDataDir(tmp.Path("app"), tmp.Path("user"), [&](const std::string& d) {
+        const std::string got = ChooseDataDir(tmp.Path("app"), tmp.Path("user"), {}, [&](const std::string& d) {
             asked.push_back(d);
             return writable;
         });
         EXPECT_EQ(asked, std::vector<std::string>{tmp.Path("app")});
         EXPECT_EQ(got, writable ? tmp.Path("app") + "/" : tmp.Path("user") + "/");
         EXPECT_EQ(fs::exists(tmp.Path("user")), !writable);
+    }
+}
+
+// An installed copy keeps to the per-user folder although its folder can be written (as it can
+// for root): nothing is ever written beside it. Any other folder still decides by writability.
+TEST(ChooseDataDir, InstallFolderGivesTheUserFolderWhateverItsRights) {
+    TempFolder tmp;
+    fs::create_directories(tmp.Path("usr/games"));
+    fs::create_directory(tmp.Path("build"));
+    fs::create_directory_symlink(tmp.Path("usr"), tmp.Path("link"));
+    const std::string installed = tmp.Path("usr/games");
+    const struct {
+        const char* name;
+        std::string program;
+        std::vector<std::string> installDirs;
+        Want want;
+    } rows[] = {
+        {"the install folder", installed, {tmp.Path("gone"), installed}, Want::User},
+        {"the install folder with a slash", installed + "/", {installed}, Want::User},
+        {"the install folder through a link", tmp.Path("link/games"), {installed}, Want::User},
+        {"a link to it given as the install folder", installed, {tmp.Path("link/games/")}, Want::User},
+        {"another folder (a build tree)", tmp.Path("build"), {installed}, Want::Program},
+        {"no install folder known", installed, {}, Want::Program},
+        {"an install folder that does not exist", tmp.Path("build"), {tmp.Path("gone"), ""}, Want::Program},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        const std::string user = tmp.Path("home/wMorvane");
+        fs::remove_all(tmp.Path("home"));
+        ASSERT_TRUE(FolderWritable(r.program));
+        const std::string got = ChooseDataDir(r.program, user, r.installDirs);
+        if (r.want == Want::User) {
+            EXPECT_EQ(got, user + "/");
+            EXPECT_TRUE(fs::is_directory(user));
+        } else {
+            EXPECT_EQ(got, r.program + "/");
+            EXPECT_FALSE(fs::exists(tmp.Path("home")));
+        }
+        EXPECT_TRUE(Entries(installed).empty());
     }
 }
 
