@@ -20,7 +20,8 @@ install(FILES ${WM_PACKAGING_DIR}/copyright DESTINATION ${WM_DOC_DIR})
 # for one). The prefix is known only when installing (cmake --install --prefix, cpack), so the
 # entry is written then.
 set(wm_desktop_in ${WM_PACKAGING_DIR}/${WM_APP_ID}.desktop.in)
-set(wm_desktop_out ${CMAKE_BINARY_DIR}/packaging/${WM_APP_ID}.desktop)
+# Each install writes its own copy: the install tests run several installs of one build at once.
+set(wm_desktop_tmp ${CMAKE_BINARY_DIR}/packaging/desktop)
 set(wm_install_desktop [[
   set(wm_bindir "@CMAKE_INSTALL_BINDIR@")
   if(NOT IS_ABSOLUTE "${wm_bindir}")
@@ -31,9 +32,12 @@ set(wm_install_desktop [[
     message(FATAL_ERROR "The desktop entry would have to quote ${WM_EXEC}: install under a path of "
                         "letters, digits and / . _ + - only.")
   endif()
-  configure_file("@wm_desktop_in@" "@wm_desktop_out@" @ONLY)
+  string(RANDOM LENGTH 12 wm_tag)
+  set(wm_desktop_out "@wm_desktop_tmp@-${wm_tag}/@WM_APP_ID@.desktop")
+  configure_file("@wm_desktop_in@" "${wm_desktop_out}" @ONLY)
   file(INSTALL DESTINATION "${CMAKE_INSTALL_PREFIX}/@CMAKE_INSTALL_DATADIR@/applications" TYPE FILE
-       FILES "@wm_desktop_out@")
+       FILES "${wm_desktop_out}")
+  file(REMOVE_RECURSE "@wm_desktop_tmp@-${wm_tag}")
 ]])
 string(CONFIGURE "${wm_install_desktop}" wm_install_desktop @ONLY)
 install(CODE "${wm_install_desktop}")
