@@ -6,6 +6,7 @@
 #include <QStandardPaths>
 #include <QTranslator>
 #include <csignal>
+#include <string>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include "app/TForm1.h"
 #include "app/icons.h"
 #include "store/datadir.h"
+#include "store/tablefiles.h"
 #include "text/errors.h"
 
 namespace {
@@ -27,23 +29,25 @@ bool Set(const char* name)
 
 // The program's own folder when it can be written (a portable copy), else the per-user data
 // folder: an installed copy could otherwise never save, and so never close. An installed copy
-// uses the per-user folder even when it could write beside itself (as root).
+// uses the per-user folder even when it could write beside itself (as root). A table left beside
+// the program is taken into a per-user folder that has none yet, so it is not hidden.
 // Empty when even that fails; the window then keeps to its own folder and reports failed saves.
 QString DataFolder()
 {
-    const QString programDir = QCoreApplication::applicationDirPath();
+    const std::string programDir = QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString();
     const QString home = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     const QString userDir = home.isEmpty() ? QString() : home + QStringLiteral("/wMorvane");
+    std::string dir;
     try {
         // Where cmake --install and the Debian package put the program.
-        return QFile::decodeName(ChooseDataDir(QFile::encodeName(programDir).toStdString(),
-                                               QFile::encodeName(userDir).toStdString(),
-                                               {WM_INSTALL_BINDIR, WM_PACKAGE_BINDIR})
-                                     .c_str());
+        dir = ChooseDataDir(programDir, QFile::encodeName(userDir).toStdString(),
+                            {WM_INSTALL_BINDIR, WM_PACKAGE_BINDIR});
+        if (dir != programDir + "/")
+            TakeTableFiles(programDir, dir);
     } catch (const FileError& e) {
         QMessageBox::critical(nullptr, QStringLiteral("Morvane"), QString::fromUtf8(e.what()));
-        return QString();
     }
+    return QFile::decodeName(dir.c_str());
 }
 
 // A request to end (logout, shutdown, kill, Ctrl+C in a terminal) closes the window as the user

@@ -6,6 +6,9 @@
 #include <utility>
 #include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "store/files.h"
 #include "store/inifile.h"
 #include "table/fleet.h"
@@ -19,6 +22,17 @@ constexpr char kResult[] = "RESULT";
 constexpr char kCommon[] = "COMMON";
 
 std::string SettingsPath(const std::string& dir) { return dir + kSettingsFile; }
+
+std::string WithSlash(std::string dir) {
+    if (!dir.empty() && dir.back() != '/') dir += '/';
+    return dir;
+}
+
+std::vector<std::string> TableFileNames() {
+    std::vector<std::string> names{kSettingsFile};
+    for (int col = 0; col < kColumnFiles; ++col) names.push_back(ColumnFileName(col));
+    return names;
+}
 
 }  // namespace
 
@@ -59,9 +73,7 @@ void LoadColumnFile(const std::string& path, kvGrid& grid, int col) {
 void LoadSettingsAndColumns(const std::string& dir, kvGrid& grid, FormFields& fields) {
     const std::string ini = SettingsPath(dir);
     // A save that was killed part way leaves its temporary files; they are never read as data.
-    std::vector<std::string> names{kSettingsFile};
-    for (int col = 0; col < kColumnFiles; ++col) names.push_back(ColumnFileName(col));
-    RemoveStaleTemporaries(dir, names);
+    RemoveStaleTemporaries(dir, TableFileNames());
 
     // The column files are read before the row count is set, as far as they can be read: a table
     // saved with more rows than the bound on a damaged RowCount still comes back whole.
@@ -120,4 +132,31 @@ void SaveAtClose(const std::string& dir, kvGrid& grid, const FormFields& fields,
                                        {kCommon, "(c)", product::kCopyright},
                                        {kCommon, "http", product::kWebAddress},
                                        {kCommon, "DateClosePrg", dateTime}});
+}
+
+bool TakeTableFiles(const std::string& fromDir, const std::string& toDir) {
+    const std::string from = WithSlash(fromDir);
+    const std::string to = WithSlash(toDir);
+    struct stat a {}, b {};
+    if (::stat(from.c_str(), &a) != 0) return false;  // no program folder, nothing to take
+    if (::stat(to.c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino) return false;
+    const std::vector<std::string> names = TableFileNames();
+    for (const std::string& name : names) {
+        struct stat st {};
+        if (::lstat((to + name).c_str(), &st) == 0) return false;  // a link that leads nowhere too
+    }
+
+    std::vector<std::string> copied;
+    try {
+        for (const std::string& name : names) {
+            struct stat st {};
+            if (::stat((from + name).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+            WriteFileAtomic(to + name, ReadWholeFile(from + name));
+            copied.push_back(to + name);
+        }
+    } catch (const FileError&) {
+        for (const std::string& path : copied) ::unlink(path.c_str());
+        throw;
+    }
+    return !copied.empty();
 }

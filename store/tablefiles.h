@@ -41,5 +41,15 @@ std::string FormatColumnFile(const kvGrid& grid, int col);
 // Throws FileError naming the path when the file cannot be read (the column is then untouched).
 void LoadColumnFile(const std::string& path, kvGrid& grid, int col);
 
+// A table left beside the program in a folder that cannot be written (copied from another
+// machine, or from before an install) would be hidden by the empty per-user folder. So when toDir
+// holds no table yet, that is nothing at any of the nine names (not even a link), each of the nine that is a regular
+// file in fromDir (a link to one counts) is copied into toDir byte for byte, by atomic replace;
+// anything else at those names is left out. Once toDir holds a table, it is never done again.
+// Gives whether a file was copied; nothing is done when both name the same folder.
+// Throws FileError naming a file that cannot be read or written; the files copied before it are
+// removed again, so that the next start takes the whole table or nothing.
+bool TakeTableFiles(const std::string& fromDir, const std::string& toDir);
+
 // DateClosePrg: the date, then one space and the time unless the time is exactly 00:00:00.
 std::string CloseDateTimeText(const std::string& date, const std::string& time, bool midnight);

@@ -1,10 +1,12 @@
 #include "store/tablefiles.h"
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "store/files.h"
 #include "store/inifile.h"
@@ -273,6 +275,144 @@ TEST_F(TableFilesTest, SaveIntoMissingFolderNamesTheFirstFile) {
         EXPECT_NE(std::string(e.what()).find(dir + "~0.col"), std::string::npos) << e.what();
     }
     EXPECT_FALSE(std::filesystem::exists(dir));
+}
+
+// A table beside the program ("app") and a per-user folder ("user") that may hold one already.
+class TakeTableFilesTest : public ::testing::Test {
+protected:
+    TakeTableFilesTest() {
+        std::filesystem::create_directory(tmp.Path("app"));
+        std::filesystem::create_directory(tmp.Path("user"));
+    }
+    static std::vector<std::string> AllNames() {
+        std::vector<std::string> names{kSettingsFile};
+        for (int col = 0; col < kColumnFiles; ++col) names.push_back(ColumnFileName(col));
+        return names;
+    }
+    // Bytes the load would change if it ever touched them: cp1251, a lone CR, NUL, no final break.
+    static std::string Bytes(const std::string& name) {
+        return name + "\r\n\xCA\xF0\xE5\xE9\xF1\xE5\xF0\r\n\r\nx\ry\0z"s;
+    }
+    void PutTable(const std::string& dir) {
+        for (const std::string& name : AllNames()) tmp.Put(dir + "/" + name, Bytes(name));
+    }
+    std::set<std::string> Names(const std::string& dir) const {
+        std::set<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(tmp.Path(dir)))
+            names.insert(e.path().filename().string());
+        return names;
+    }
+    bool Take() { return TakeTableFiles(tmp.Path("app"), tmp.Path("user") + "/"); }
+
+    TempFolder tmp;
+};
+
+TEST_F(TakeTableFilesTest, EmptyUserFolderTakesEveryFileByteForByteAndLoadsIt) {
+    PutTable("app");
+    tmp.Put("app/notes.txt", "not ours");
+    ASSERT_TRUE(Take());
+    const std::vector<std::string> names = AllNames();
+    EXPECT_EQ(Names("user"), std::set<std::string>(names.begin(), names.end()));
+    for (const std::string& name : names) {
+        EXPECT_EQ(tmp.Get("user/" + name), Bytes(name)) << name;
+        EXPECT_EQ(tmp.Get("app/" + name), Bytes(name)) << name;
+    }
+    // Taken once: the next start finds a table there and leaves it.
+    tmp.Put("app/wMorvane.ini", "[RESULT]\r\nRowCount=9\r\n");
+    EXPECT_FALSE(Take());
+    EXPECT_EQ(tmp.Get("user/wMorvane.ini"), Bytes("wMorvane.ini"));
+
+    // What a player saw beside the program is what the load gives from the per-user folder.
+    PutTable("app");
+    tmp.Put("app/wMorvane.ini", "[RESULT]\r\nRowCount=3\r\nSpeedFleet=7.250\r\nYesMetaTow=1\r\n");
+    tmp.Put("app/~1.col", "NameShip\r\nTug\r\nBarge\r\n");
+    std::filesystem::remove_all(tmp.Path("user"));
+    std::filesystem::create_directory(tmp.Path("user"));
+    ASSERT_TRUE(Take());
+    kvGrid grid;
+    SetupFleetTable(grid);
+    FormFields fields;
+    LoadSettingsAndColumns(tmp.Path("user") + "/", grid, fields);
+    EXPECT_EQ(grid.RowCount(), 3);
+    EXPECT_EQ(Column(grid, 1), (std::vector<std::string>{"NameShip", "Tug", "Barge"}));
+    EXPECT_EQ(fields.speed, "7.250");
+    EXPECT_TRUE(fields.metaOn);
+}
+
+TEST_F(TakeTableFilesTest, AnyOneOfTheNineNamesInTheUserFolderIsATable) {
+    for (const std::string& name : AllNames()) {
+        for (const char* kind : {"a file", "a folder", "a link that leads nowhere"}) {
+            SCOPED_TRACE(name + " as " + kind);
+            std::filesystem::remove_all(tmp.Path("user"));
+            std::filesystem::create_directory(tmp.Path("user"));
+            PutTable("app");
+            const std::string at = tmp.Path("user/" + name);
+            if (kind == std::string("a file"))
+                tmp.Put("user/" + name, "mine");
+            else if (kind == std::string("a folder"))
+                std::filesystem::create_directory(at);
+            else
+                std::filesystem::create_symlink(tmp.Path("gone"), at);
+            EXPECT_FALSE(Take());
+            EXPECT_EQ(Names("user"), std::set<std::string>{name});
+            EXPECT_FALSE(std::filesystem::exists(tmp.Path("gone")));
+            if (kind == std::string("a file")) {
+                EXPECT_EQ(tmp.Get("user/" + name), "mine");
+            }
+        }
+    }
+}
+
+TEST_F(TakeTableFilesTest, TakesTheRegularFilesThatAreThereAndNothingElse) {
+    namespace fs = std::filesystem;
+    tmp.Put("app/wMorvane.ini", Bytes("wMorvane.ini"));
+    tmp.Put("app/~1.col", Bytes("~1.col"));
+    fs::create_directory(tmp.Path("app/~2.col"));
+    ASSERT_EQ(::mkfifo(tmp.Path("app/~3.col").c_str(), 0600), 0);  // would hang a plain read
+    tmp.Put("elsewhere.col", Bytes("~4.col"));
+    fs::create_symlink(tmp.Path("elsewhere.col"), tmp.Path("app/~4.col"));
+    fs::create_symlink(tmp.Path("gone.col"), tmp.Path("app/~5.col"));
+    fs::create_symlink("/dev/zero", tmp.Path("app/~6.col"));
+
+    ASSERT_TRUE(Take());
+    EXPECT_EQ(Names("user"), (std::set<std::string>{"wMorvane.ini", "~1.col", "~4.col"}));
+    EXPECT_EQ(tmp.Get("user/~4.col"), Bytes("~4.col"));
+    EXPECT_FALSE(fs::is_symlink(tmp.Path("user/~4.col")));
+    EXPECT_TRUE(fs::is_regular_file(tmp.Path("user/~4.col")));
+}
+
+TEST_F(TakeTableFilesTest, NothingToTakeLeavesTheUserFolderEmpty) {
+    for (const char* program : {"app", "gone", "file/app"}) {
+        SCOPED_TRACE(program);
+        tmp.Put("file", "x");
+        EXPECT_FALSE(TakeTableFiles(tmp.Path(program), tmp.Path("user")));
+        EXPECT_TRUE(Names("user").empty());
+    }
+}
+
+TEST_F(TakeTableFilesTest, TheSameFolderIsLeftAlone) {
+    std::filesystem::create_symlink(tmp.Path("user"), tmp.Path("link"));
+    tmp.Put("user/notes.txt", "x");
+    EXPECT_FALSE(TakeTableFiles(tmp.Path("user"), tmp.Path("user") + "/"));
+    EXPECT_FALSE(TakeTableFiles(tmp.Path("link"), tmp.Path("user")));
+    EXPECT_EQ(Names("user"), std::set<std::string>{"notes.txt"});
+}
+
+// A file that cannot be read stops the copy, names itself, and the files already copied go
+// again: half a table would pass for the player's own at the next start and hide the rest.
+TEST_F(TakeTableFilesTest, AFileThatCannotBeReadTakesNothing) {
+    PutTable("app");
+    std::filesystem::remove(tmp.Path("app/~3.col"));
+    // A regular file whose read fails even for the superuser.
+    std::filesystem::create_symlink("/proc/self/mem", tmp.Path("app/~3.col"));
+    try {
+        Take();
+        ADD_FAILURE() << "no FileError";
+    } catch (const FileError& e) {
+        EXPECT_NE(std::string(e.what()).find(tmp.Path("app/~3.col")), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(Names("user").empty());
+    EXPECT_EQ(tmp.Get("app/~2.col"), Bytes("~2.col"));
 }
 
 TEST(CloseDateTimeText, LeavesOutMidnight) {
