@@ -711,6 +711,7 @@ void TForm1::Clipboard1Click()
     // A paste already runs further down the stack (we are inside its wait for the window).
     if (pasting_)
         return;
+    kvSG1->CommitEdit();
     pasting_ = true;
     pasteFailed_ = false;
     pasteYields_ = 0;

@@ -162,6 +162,8 @@ private slots:
     void pasteOfTheWorkedExample();
     void pasteRefusals_data();
     void pasteRefusals();
+    void pasteTakesTheCellBeingTyped_data();
+    void pasteTakesTheCellBeingTyped();
     void pastesNeverInterleave();
     void rowDeletedDuringAPasteGetsNoCells();
     void reportThroughTheHook();
@@ -809,6 +811,83 @@ void TestTForm1::pasteRefusals()
     QCOMPARE(f.Grid().RowCount(), 2);
     QCOMPARE(f.Cell(0, 1), QString("RES"));  // the table is not touched
     QVERIFY(ClipboardText().isEmpty());
+}
+
+void TestTForm1::pasteTakesTheCellBeingTyped_data()
+{
+    QTest::addColumn<int>("typedRow");
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QString>("start");      // "keys": Shift+F5 in the cell editor; "watch": a tick
+    QTest::addColumn<bool>("yieldEachStep");  // the window takes input after every step of the paste
+    QTest::addColumn<QStringList>("texts");  // column 7 of rows 1.. afterwards
+    QTest::addColumn<QStringList>("messages");
+    const QString copy = Lines({kHeader, "3 5 Cruiser 99.5 2.5 0.5 12.5 F1 IN_ORBIT Rx"});
+    const QString pasted = "Rx Grp=3  [IN_ORBIT]  Fleet=F1";
+    // Typed into the summary row, the text is in the table when the paste starts; the paste then
+    // turns that row into an empty numbered row as always. It must not reach the new data row
+    // there later, when the editor closes part way through the paste.
+    QTest::newRow("summary row, pasted") << 2 << copy << "keys" << false << QStringList({"", "", pasted})
+                                         << QStringList();
+    QTest::newRow("summary row, pasted taking input") << 2 << copy << "keys" << true << QStringList({"", "", pasted})
+                                                      << QStringList();
+    QTest::newRow("summary row, pasted by the watch") << 2 << copy << "watch" << true
+                                                      << QStringList({"", "", pasted}) << QStringList();
+    QTest::newRow("summary row, copy refused") << 2 << "hello" << "keys" << false << QStringList({"", "typed"})
+                                               << QStringList({"Незнакомые данные !!!"});
+    QTest::newRow("data row, pasted taking input") << 1 << copy << "keys" << true
+                                                   << QStringList({"typed", "", pasted}) << QStringList();
+}
+
+void TestTForm1::pasteTakesTheCellBeingTyped()
+{
+    QFETCH(int, typedRow);
+    QFETCH(QString, clipboard);
+    QFETCH(QString, start);
+    QFETCH(bool, yieldEachStep);
+    QFETCH(QStringList, texts);
+    QFETCH(QStringList, messages);
+    Fixture f;
+    TForm1& form = f.Shown();
+    form.Timer1->stop();
+    form.FirstTick = false;
+    if (yieldEachStep)
+        form.PasteYieldMs = 0;
+    f.Grid().SetRowCount(3);
+    f.SetRow(1, {"Old", "1"});
+    f.Grid().SetCell(0, 2, "RES");
+    f.SetRow(2, {"-", "1", "10.000"});
+    form.kvSG1->setFocus();
+    f.Grid().SetCurrent(ColText, typedRow);
+    QTest::keyClick(form.kvSG1, Qt::Key_T);  // opens the cell editor
+    QVERIFY(form.kvSG1->isAncestorOf(Focus()));  // still typing
+    QTest::keyClicks(Focus(), "yped");
+    SetClipboard(clipboard);
+
+    // The paste empties the clipboard right after reading it, before it changes a row.
+    QString typedAtRead = "<clipboard never emptied>";
+    const auto watch = connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [&] {
+        if (ClipboardText().isEmpty())
+            typedAtRead = f.Cell(ColText, typedRow);
+    });
+    if (start == "watch") {
+        form.CheckBox1->setChecked(true);
+        form.Timer1Timer();
+    } else {
+        QTest::keyClick(Focus(), Qt::Key_F5, Qt::ShiftModifier);
+    }
+    disconnect(watch);
+    QCOMPARE(f.seen.messages, messages);
+    QCOMPARE(typedAtRead, QString("typed"));
+
+    // Whatever the keys and the focus do next, an editor left open would write its text now.
+    QTest::keyClick(Focus(), Qt::Key_Return);
+    form.SB1->setFocus();
+    QCoreApplication::processEvents();
+    QStringList gotTexts;
+    for (int r = 1; r < f.Grid().RowCount(); ++r)
+        gotTexts << f.Cell(ColText, r);
+    QCOMPARE(gotTexts, texts);
+    QCOMPARE(f.Cell(ColNameShip, 1), QString("Old"));
 }
 
 void TestTForm1::pastesNeverInterleave()
