@@ -668,18 +668,21 @@ void TForm1::N6Click()
 bool TForm1::ReadClipboardLines()
 {
     BufClipboard.clear();
-    if (!clip::HasTextFresh()) {
+    std::optional<QString> text;
+    if (clip::HasTextFresh())
+        text = clip::Text();
+    if (!text) {
+        // Nothing offered, or nothing came although text was offered (an owner slower than the
+        // clipboard's timeout): the clipboard stays as it is, for another try.
         clip::ErrorBeep();
         ShowMessage(QStringLiteral("Пусто в Clipboard ..."));
         return false;
     }
-    const std::optional<QString> text = clip::Text();
     clip::Clear();
     // A long copy took a while to come; the window may want its turn before it is split up.
     if (pasting_ && !YieldIfDue())
         return false;
-    if (text)
-        BufClipboard = SplitLines(ToCp(*text));
+    BufClipboard = SplitLines(ToCp(*text));
     if (BufClipboard.empty())
         return false;
     if (RecognizeHeader(BufClipboard.front(), ColMap))

@@ -10,6 +10,9 @@
 #include <QStringList>
 #include <QThread>
 
+#include <algorithm>
+
+#include "text/clipforms.h"
 #include "text/errors.h"
 
 namespace clip {
@@ -51,6 +54,9 @@ QClipboard* Board()
 
 // Some owners offer UTF-8 text only under its MIME name, which Qt does not count as text.
 const QString kUtf8Plain = QStringLiteral("text/plain;charset=utf-8");
+// Qt shows UTF8_STRING, STRING and TEXT as text/plain; COMPOUND_TEXT under its own name, as bytes.
+const QString kPlain = QStringLiteral("text/plain");
+const QString kCompound = QStringLiteral("COMPOUND_TEXT");
 
 // The formats are asked for once. On X11 every question to an owner that never answers waits for
 // Qt's clipboard timeout (5 s), and a format list that came back empty is not kept: hasText()
@@ -60,7 +66,7 @@ bool OffersText(const QMimeData* data)
     if (data == nullptr)
         return false;
     const QStringList formats = data->formats();
-    return formats.contains(QStringLiteral("text/plain")) || formats.contains(kUtf8Plain);
+    return formats.contains(kPlain) || formats.contains(kUtf8Plain) || formats.contains(kCompound);
 }
 
 bool AskHasText(QClipboard* cb) { return OffersText(cb->mimeData(kMode)); }
@@ -77,6 +83,25 @@ bool AskAndKeep()
     return has;
 }
 
+// The text in the first form offered of: UTF-8 under its MIME name, the X text targets, compound
+// text. Empty when the owner sent nothing: it refused, or did not answer within Qt's 5 s.
+std::u16string ReadOffered(const QMimeData* data)
+{
+    const QStringList formats = data->formats();
+    if (formats.contains(kUtf8Plain))
+        return QString::fromUtf8(data->data(kUtf8Plain)).toStdU16String();
+    if (formats.contains(kPlain)) {
+        const QString text = data->text();
+        // Qt reads UTF8_STRING as UTF-8 and STRING or TEXT as Latin-1, one character per byte, so
+        // a text of nothing above U+00FF gives back the bytes the owner sent.
+        const bool bytes = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() <= 0xFF; });
+        return bytes ? DecodeLatin1OrUtf8(text.toLatin1().toStdString()) : text.toStdU16String();
+    }
+    if (formats.contains(kCompound))
+        return DecodeCompoundText(data->data(kCompound).toStdString());
+    return {};
+}
+
 }  // namespace
 
 bool HasText()
@@ -90,15 +115,19 @@ bool HasTextFresh() { return AskAndKeep(); }
 
 std::optional<QString> Text()
 {
-    const QMimeData* data = Board()->mimeData(kMode);
-    if (data == nullptr)
+    QClipboard* cb = Board();
+    Cache& c = TheCache();
+    const unsigned before = c.changes;
+    const QMimeData* data = cb->mimeData(kMode);
+    const std::u16string text = data != nullptr ? ReadOffered(data) : std::u16string();
+    if (text.empty()) {
+        // A failed read leaves the copy where it is; the watch does not ask for it again (each
+        // question to a slow owner costs 5 s) until the clipboard changes. Shift+F5 still asks.
+        c.hasText = false;
+        c.known = c.changes == before;
         return std::nullopt;
-    const QStringList formats = data->formats();
-    if (formats.contains(QStringLiteral("text/plain")))
-        return data->text();
-    if (formats.contains(kUtf8Plain))
-        return QString::fromUtf8(data->data(kUtf8Plain));
-    return std::nullopt;
+    }
+    return QString::fromStdU16String(RecoverCp1251ReadAsLatin1(text));
 }
 
 void Clear()

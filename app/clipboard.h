@@ -16,7 +16,10 @@ bool HasText();
 // The same test, asked of the clipboard now whatever was kept (used after a paste).
 bool HasTextFresh();
 
-// The offered text, or nothing when the clipboard gives no text data although it announced text.
+// The offered text, read from whichever text form the owner offers (UTF-8, the X text targets,
+// compound text; cp1251 text that Wine read as Latin-1 comes back Cyrillic). Nothing when the
+// clipboard gives no text although it announced text: the owner refused, sent an empty text or
+// did not answer in time. The clipboard is left as it is; HasText() then says no until it changes.
 std::optional<QString> Text();
 
 // Empties the clipboard (every format) and makes sure it really is empty afterwards: an

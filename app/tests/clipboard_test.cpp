@@ -112,7 +112,6 @@ private slots:
         QTest::newRow("cyrillic") << QString::fromUtf8("Крейсер\tЁж ёж")
                                   << QByteArray("\xCA\xF0\xE5\xE9\xF1\xE5\xF0\t\xA8\xE6 \xB8\xE6");
         QTest::newRow("line breaks kept") << QString("a\r\nb\rc\n") << QByteArray("a\r\nb\rc\n");
-        QTest::newRow("empty") << QString("") << QByteArray("");
     }
 
     void textRoundTrips()
@@ -124,6 +123,57 @@ private slots:
         QVERIFY(got.has_value());
         QCOMPARE(*got, text);
         QCOMPARE(QByteArray::fromStdString(ToCp(*got)), cp1251);
+    }
+
+    // Each form as Qt hands it over: STRING and TEXT as Latin-1 text/plain, COMPOUND_TEXT as bytes.
+    void textForms_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");
+        const QByteArray utf8 = QString::fromUtf8("3 Крейсер µ").toUtf8();
+        QTest::newRow("UTF8_STRING") << "text/plain" << utf8 << QString::fromUtf8("3 Крейсер µ");
+        QTest::newRow("utf-8 MIME name") << "text/plain;charset=utf-8" << utf8 << QString::fromUtf8("3 Крейсер µ");
+        QTest::newRow("STRING holding UTF-8") << "latin-1" << utf8 << QString::fromUtf8("3 Крейсер µ");
+        // Read as Latin-1; then, with no Cyrillic letter, é is taken as the cp1251 byte 0xE9 (it
+        // could only have been "?" in the table).
+        QTest::newRow("STRING holding Latin-1") << "latin-1" << QByteArray("Caf\xE9 \xB5") << QString::fromUtf8("Cafй µ");
+        QTest::newRow("COMPOUND_TEXT") << "COMPOUND_TEXT" << QByteArray("\x1b-L\xba\xe0\xd5\xd9\xe1\xd5\xe0 \x1b-A\xb5")
+                                       << QString::fromUtf8("Крейсер µ");
+        QTest::newRow("cp1251 read as cp1252 by Wine") << "text/plain" << QString::fromUtf8("3 Êðåéñåð ¸").toUtf8()
+                                                       << QString::fromUtf8("3 Крейсер ё");
+    }
+
+    void textForms()
+    {
+        QFETCH(QString, format);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        auto* data = new QMimeData;
+        if (format == "latin-1")
+            data->setText(QString::fromLatin1(bytes));
+        else
+            data->setData(format, bytes);
+        Board()->setMimeData(data);
+        QVERIFY(clip::HasText());
+        const std::optional<QString> got = clip::Text();
+        QVERIFY(got.has_value());
+        QCOMPARE(*got, text);
+    }
+
+    // Text offered but none given: nothing read, the clipboard left alone, and the kept answer
+    // says no text until the clipboard changes.
+    void noTextGivenLeavesTheClipboard()
+    {
+        Board()->setText("");
+        QVERIFY(clip::HasText());
+        QVERIFY(!clip::Text().has_value());
+        QVERIFY(!clip::HasText());
+        QVERIFY(Board()->mimeData()->hasText());
+        QVERIFY(clip::HasTextFresh());
+        Board()->setText("x");
+        QVERIFY(clip::HasText());
+        QCOMPARE(clip::Text().value_or(QString()), QString("x"));
     }
 };
 
