@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # A clipboard owner that never hands over its text (wm_xtool mute-owner): the program waits for
 # it no longer than Qt's clipboard timeout (5 s, once per question), tells the player that there
-# is nothing to paste, and keeps working. Shift+F5 and the watch, with an owner that answers
-# nothing and with one that offers text (TARGETS with UTF8_STRING) but never sends it.
-# Usage: mute_clipboard.sh nothing|targets   (which owner; each costs several waits of 5 s)
+# is nothing to paste, leaves the clipboard as it is and keeps working. Shift+F5 and the watch,
+# with an owner that answers nothing, with one that offers text (TARGETS with UTF8_STRING) but
+# never sends it, and with slow owners that send it after 6 s (too late) and after 2 s (in time).
+# Usage: mute_clipboard.sh nothing|targets|slow   (which owner; each costs several waits of 5 s)
 source "$(dirname "$0")/common.sh"
-MODE=${1:?nothing or targets}
+MODE=${1:?nothing, targets or slow}
 
 # Qt waits 5000 ms for an answer; more than this means a question was asked twice.
 FREEZE_LIMIT_MS=7500
@@ -52,38 +53,71 @@ if [ "$MODE" = nothing ]; then
     kill "$OWNER_PID"
 fi
 
-# report_message WHAT: notes the message box that came, if any, and closes it.
-report_message() {
-    if has_dialog; then
-        local d
-        d=$(wait_dialog)
-        figure "$1: message \"$(dialog_text "$d")\""
-        key Return
-        wait_no_dialog
-    else
-        figure "$1: no message"
-    fi
-}
-
 if [ "$MODE" = targets ]; then
-    note "an owner that offers text but never sends it, Shift+F5"
+    note "an owner that offers text but never sends it, Shift+F5: the clipboard is left as it is"
     start_mute_owner --answer-targets
     start_probe 1.5
     key shift+F5
-    wait_until 15 owner_lost || fail "the clipboard was not emptied: $(cat "$OWNER_LOG")"
-    sleep 0.5
+    expect_message 'Пусто в Clipboard ...' 15
     check_freeze "owner offers text but never sends it, Shift+F5"
-    report_message "owner offers text but never sends it, Shift+F5"
+    owner_lost && fail "the clipboard was emptied although no text was read from it: $(cat "$OWNER_LOG")"
+    figure "owner offers text but never sends it, Shift+F5: message \"Пусто в Clipboard ...\", clipboard kept, $(owner_requests) requests"
 
-    note "the same with the watch on"
+    note "the same with the watch on: one try, one message, no second try of the same copy"
+    kill "$OWNER_PID"
     click_watch
     sleep 0.5
     start_mute_owner --answer-targets
     start_probe 1.5
-    wait_until 15 owner_lost || fail "the watch did not empty the clipboard: $(cat "$OWNER_LOG")"
-    sleep 0.5
+    expect_message 'Пусто в Clipboard ...' 15
     check_freeze "owner offers text but never sends it, watch on"
-    report_message "owner offers text but never sends it, watch on"
+    asked=$(owner_requests)
+    sleep 3
+    [ "$(owner_requests)" -eq "$asked" ] || fail "the watch asked the same owner again: $(cat "$OWNER_LOG")"
+    no_other_window || fail "a second message came for the same copy"
+    owner_lost && fail "the watch emptied the clipboard although no text was read from it"
+    figure "owner offers text but never sends it, watch on: one message, clipboard kept, $asked requests"
+    click_watch
+    kill "$OWNER_PID"
+fi
+
+if [ "$MODE" = slow ]; then
+    rows=$E2E_TMP/rows.txt
+    crlf "$VIEWER_HEADER" '7 2 Slow 10 1 0 5 F1 IN_ORBIT Rx' >"$rows"
+
+    note "an owner that sends its text after 6 s, past Qt's clipboard timeout: no row, a word, the clipboard kept"
+    start_mute_owner --text-after 6000 "$rows"
+    key shift+F5
+    expect_message 'Пусто в Clipboard ...' 15
+    wait_until 5 grep -q '^sent' "$OWNER_LOG" || fail "the slow owner never sent its text: $(cat "$OWNER_LOG")"
+    sleep 0.5
+    owner_lost && fail "the clipboard was emptied although the text came too late"
+    no_other_window || fail "more than one message for one paste"
+    figure "owner sends its text after 6 s, Shift+F5: message \"Пусто в Clipboard ...\", no row, clipboard kept"
+    kill "$OWNER_PID"
+
+    note "an owner that sends its text after 2 s: pasted, then emptied"
+    start_mute_owner --text-after 2000 "$rows"
+    key shift+F5
+    wait_until 10 owner_lost || fail "the copy of a slow owner in time was not taken: $(cat "$OWNER_LOG")"
+    sleep 0.3
+    no_other_window || fail "a message came for a copy that was pasted"
+    figure "owner sends its text after 2 s, Shift+F5: one row, clipboard emptied"
+
+    note "the same owners with the watch on"
+    click_watch
+    sleep 0.5
+    start_mute_owner --text-after 6000 "$rows"
+    expect_message 'Пусто в Clipboard ...' 15
+    sleep 2
+    [ "$(grep -c '^request UTF8_STRING' "$OWNER_LOG")" -eq 1 ] || fail "the watch asked for the text again: $(cat "$OWNER_LOG")"
+    owner_lost && fail "the watch emptied the clipboard although the text came too late"
+    kill "$OWNER_PID"
+    start_mute_owner --text-after 2000 "$rows"
+    wait_until 10 owner_lost || fail "the watch did not take the copy of a slow owner in time: $(cat "$OWNER_LOG")"
+    sleep 0.3
+    no_other_window || fail "a message came for a copy that the watch pasted"
+    figure "owner sends its text after 6 s / 2 s, watch on: one message and the clipboard kept / one row"
     click_watch
 fi
 
@@ -93,5 +127,10 @@ key shift+F5
 wait_clipboard_taken 5
 
 close_app
-expect_table "$CAPTIONS" "$(filled_row 1)" '2|Cruiser|5|100.000|25.000|2.5|12.5|Rx Grp=3  [IN_ORBIT]  Fleet=F1'
+if [ "$MODE" = slow ]; then
+    slow='|Slow|2|10.000|2.500|1|5|Rx Grp=7  [IN_ORBIT]  Fleet=F1'
+    expect_table "$CAPTIONS" "$(filled_row 1)" "2$slow" "3$slow" '4|Cruiser|5|100.000|25.000|2.5|12.5|Rx Grp=3  [IN_ORBIT]  Fleet=F1'
+else
+    expect_table "$CAPTIONS" "$(filled_row 1)" '2|Cruiser|5|100.000|25.000|2.5|12.5|Rx Grp=3  [IN_ORBIT]  Fleet=F1'
+fi
 note "owners that never answer cost one wait each and lose nothing"

@@ -1,8 +1,10 @@
 // Two small X clients for the reliability tests.
 //
-//   wm_xtool mute-owner [--answer-targets]
+//   wm_xtool mute-owner [--answer-targets | --text-after <ms> <file>]
 //     Takes the CLIPBOARD selection and never hands over any text: it answers no request, or with
 //     --answer-targets only the TARGETS request (offering UTF8_STRING), never the text itself.
+//     With --text-after it is a slow owner instead: it sends the file's bytes as UTF8_STRING that
+//     many milliseconds after each request for them ("sent <target>" once it has).
 //     Prints "owner ready" once it owns the selection and "request <target>" for each request;
 //     prints "lost" and ends when another client takes or empties the clipboard.
 //
@@ -61,7 +63,20 @@ xcb_connection_t* Connect(xcb_screen_t*& screen) {
     return c;
 }
 
-int MuteOwner(bool answerTargets) {
+void Notify(xcb_connection_t* c, const xcb_selection_request_event_t* req, xcb_atom_t property) {
+    xcb_selection_notify_event_t note{};
+    note.response_type = XCB_SELECTION_NOTIFY;
+    note.time = req->time;
+    note.requestor = req->requestor;
+    note.selection = req->selection;
+    note.target = req->target;
+    note.property = property;
+    xcb_send_event(c, 0, req->requestor, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&note));
+    xcb_flush(c);
+}
+
+// textAfterMs < 0: the text is never sent.
+int MuteOwner(bool answerTargets, int textAfterMs, const std::string& text) {
     xcb_screen_t* screen = nullptr;
     xcb_connection_t* c = Connect(screen);
     const xcb_window_t win = xcb_generate_id(c);
@@ -100,20 +115,19 @@ int MuteOwner(bool answerTargets) {
             auto* req = reinterpret_cast<xcb_selection_request_event_t*>(e);
             std::printf("request %s\n", AtomName(c, req->target).c_str());
             std::fflush(stdout);
+            const xcb_atom_t property = req->property ? req->property : req->target;
             if (answerTargets && req->target == targets) {
                 const xcb_atom_t offered[] = {targets, utf8};
-                const xcb_atom_t property = req->property ? req->property : req->target;
                 xcb_change_property(c, XCB_PROP_MODE_REPLACE, req->requestor, property, XCB_ATOM_ATOM, 32, 2,
                                     offered);
-                xcb_selection_notify_event_t note{};
-                note.response_type = XCB_SELECTION_NOTIFY;
-                note.time = req->time;
-                note.requestor = req->requestor;
-                note.selection = req->selection;
-                note.target = req->target;
-                note.property = property;
-                xcb_send_event(c, 0, req->requestor, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&note));
-                xcb_flush(c);
+                Notify(c, req, property);
+            } else if (textAfterMs >= 0 && req->target == utf8) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(textAfterMs));
+                xcb_change_property(c, XCB_PROP_MODE_REPLACE, req->requestor, property, utf8, 8,
+                                    static_cast<uint32_t>(text.size()), text.data());
+                Notify(c, req, property);
+                std::printf("sent %s\n", AtomName(c, req->target).c_str());
+                std::fflush(stdout);
             }
         } else if (type == XCB_SELECTION_CLEAR) {
             std::printf("lost\n");
@@ -189,10 +203,22 @@ int Ping(xcb_window_t target, double seconds) {
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 4 && args[0] == "mute-owner" && args[1] == "--text-after") {
+        std::FILE* f = std::fopen(args[3].c_str(), "rb");
+        if (!f) {
+            std::fprintf(stderr, "cannot read %s\n", args[3].c_str());
+            return 2;
+        }
+        std::string text;
+        char buf[4096];
+        for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
+        std::fclose(f);
+        return MuteOwner(true, std::atoi(args[2].c_str()), text);
+    }
     if (!args.empty() && args[0] == "mute-owner")
-        return MuteOwner(args.size() > 1 && args[1] == "--answer-targets");
+        return MuteOwner(args.size() > 1 && args[1] == "--answer-targets", -1, {});
     if (args.size() == 3 && args[0] == "ping")
         return Ping(static_cast<xcb_window_t>(std::strtoul(args[1].c_str(), nullptr, 0)), std::atof(args[2].c_str()));
-    std::fprintf(stderr, "usage: wm_xtool mute-owner [--answer-targets] | wm_xtool ping <window> <seconds>\n");
+    std::fprintf(stderr, "usage: wm_xtool mute-owner [--answer-targets | --text-after <ms> <file>] | wm_xtool ping <window> <seconds>\n");
     return 2;
 }
