@@ -1,6 +1,6 @@
 #include "text/clipforms.h"
 
-#include <array>
+#include <algorithm>
 #include <cctype>
 
 #include "text/cp1251.h"
