@@ -153,6 +153,7 @@ private slots:
     void delayFieldKeyboardPasteAndSteps();
     void watchSwitch();
     void watchPastesOnATick();
+    void watchTriesAnUnreadableCopyOnce();
     void rowCommandsThroughTheMenu();
     void calculationShowsSavesAndFocuses();
     void commandsTakeTheCellBeingTyped();
@@ -610,6 +611,25 @@ void TestTForm1::watchPastesOnATick()
     form.Timer1Timer();
     QCOMPARE(f.seen.messages.size(), 1);
     QVERIFY(form.Timer1->isActive());
+}
+
+void TestTForm1::watchTriesAnUnreadableCopyOnce()
+{
+    Fixture f;
+    TForm1& form = f.Shown();
+    QTest::mouseClick(form.CheckBox1, Qt::LeftButton);
+    // Text offered, none given (as from an owner slower than the clipboard's timeout).
+    SetClipboard("");
+    form.Timer1Timer();
+    QCOMPARE(f.seen.messages, QStringList({"Пусто в Clipboard ..."}));
+    QVERIFY(QGuiApplication::clipboard()->mimeData()->hasText());  // left as it was
+    form.Timer1Timer();
+    QCOMPARE(f.seen.messages.size(), 1);  // not tried again until the clipboard changes
+    QVERIFY(form.Timer1->isActive());
+    SetClipboard(Lines({kHeader, "3 5 Cruiser 99.5 2.5 0.5 12.5 F1 IN_ORBIT Rx"}));
+    form.Timer1Timer();
+    QCOMPARE(f.Cell(ColNameShip, 2), QString("Cruiser"));
+    QCOMPARE(f.seen.messages.size(), 1);
 }
 
 void TestTForm1::rowCommandsThroughTheMenu()
