@@ -1,0 +1,64 @@
+// Telling a clipboard manager's re-offer from a new copy.
+//
+// Many desktops run a clipboard manager, and some put the last text back as soon as the clipboard
+// becomes empty. The watch empties the clipboard after each paste; pasting what a manager puts
+// back would paste one copy again and again, and emptying it again would only restart the loop.
+//
+// The rule: an offer is a re-offer, neither pasted by the watch nor emptied, when
+//  - its text has the same lines (CR LF, CR or LF alike, a final line break or none) as a text
+//    we took off the clipboard lately, and it appeared at most kWindow after our latest
+//    emptying: every new owner on X11 is a new copy, and managers put the text back within
+//    0-15 ms (Diodon, ClipIt) or about a quarter to half a second (Parcellite, which may put
+//    back an older text it saw, so every recent text counts, not only the last one); a player
+//    who copies the same rows again does it seconds after the paste, and that pastes again;
+//  - or, where copies reach us through a compositor's bridge that offers an exiting owner's text
+//    again seconds later (an X11 program on Xwayland), its text has the same lines as the last
+//    text we took, however late: there one copy gives one paste, and the player pastes the same
+//    rows again with Shift+F5.
+// The watch then waits for the next change. The paste command itself always pastes.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// How copies reach the program.
+enum class ClipboardPath {
+    Direct,   // each copy is a new owner we see directly; a re-offer follows our emptying closely
+    Bridged,  // through a compositor's bridge that may offer the same text again at any time
+};
+
+class ReofferRule {
+public:
+    using Clock = std::chrono::steady_clock;
+    // Longest time from our emptying to a manager's re-offer (Parcellite was seen at 0.25 s,
+    // up to about 0.5 s on a busy machine); a new copy of the same rows comes later than this.
+    static constexpr std::chrono::milliseconds kWindow{1000};
+    // Texts remembered: a manager puts back the newest text it saw, which may be an older one of
+    // ours when our paste was quicker than its look at the clipboard.
+    static constexpr std::size_t kKept = 16;
+
+    explicit ReofferRule(ClipboardPath path = ClipboardPath::Direct) : path_(path) {}
+
+    void SetPath(ClipboardPath path) { path_ = path; }
+    ClipboardPath Path() const { return path_; }
+
+    // We took `text` off the clipboard and emptied it at `when`.
+    void Emptied(std::string_view text, Clock::time_point when);
+
+    // Whether the offer of `text` that appeared at `offeredAt` is a re-offer (see above). An
+    // offer reported before our emptying was recorded came while we were emptying.
+    bool IsReoffer(std::string_view text, Clock::time_point offeredAt) const;
+
+private:
+    ClipboardPath path_;
+    std::deque<std::string> taken_;  // as SameLinesKey gives them, the latest last
+    std::optional<Clock::time_point> emptiedAt_;
+};
+
+// The text's lines as the paste splits them, joined with LF: equal for two texts that paste
+// the same lines.
+std::string SameLinesKey(std::string_view text);
