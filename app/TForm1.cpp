@@ -227,6 +227,59 @@ void TSpinEdit::focusOutEvent(QFocusEvent* event)
 }
 
 // ---------------------------------------------------------------------------------------------
+// TTimer
+
+TTimer::TTimer(QObject* parent) : QObject(parent), beat_(new QTimer(this))
+{
+    beat_->setSingleShot(true);
+    beat_->setTimerType(Qt::PreciseTimer);
+    connect(beat_, &QTimer::timeout, this, [this] {
+        armed_ = false;
+        emit timeout();
+    });
+}
+
+void TTimer::setInterval(int ms)
+{
+    interval_ = ms;
+    if (enabled_)
+        start();
+}
+
+void TTimer::start()
+{
+    enabled_ = true;
+    since_.start();
+    beat_->stop();
+    Schedule();
+}
+
+void TTimer::stop()
+{
+    enabled_ = false;
+    beat_->stop();
+}
+
+void TTimer::Arm()
+{
+    armed_ = true;
+    if (!beat_->isActive())
+        Schedule();
+}
+
+void TTimer::Schedule()
+{
+    if (!enabled_ || !armed_)
+        return;
+    // The next beat of a periodic timer started at since_.
+    const qint64 elapsed = since_.elapsed();
+    qint64 wait = 0;
+    if (interval_ > 0)
+        wait = (elapsed / interval_ + 1) * interval_ - elapsed;
+    beat_->start(static_cast<int>(wait));
+}
+
+// ---------------------------------------------------------------------------------------------
 // TForm1: building the window
 
 TForm1::TForm1(const QString& programDir, Dialogs d, QWidget* parent)
@@ -248,10 +301,12 @@ TForm1::TForm1(const QString& programDir, Dialogs d, QWidget* parent)
     BuildControls();
     BuildMenu();
 
-    Timer1 = new QTimer(this);
+    Timer1 = new TTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(500);
-    connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+    connect(Timer1, &TTimer::timeout, this, &TForm1::Timer1Timer);
+    connect(clip::Notifier(), &clip::Changes::Changed, this, &TForm1::ClipboardChanged);
+    reoffers_.SetPath(clip::Path());
 
     exitAfterFirstPaint_ = !qEnvironmentVariableIsEmpty("WM_EXIT_AFTER_FIRST_PAINT");
     if (!qEnvironmentVariableIsEmpty("WM_PERF_PASTE_EVERY_LINE"))
@@ -501,6 +556,7 @@ void TForm1::BuildMenu()
 void TForm1::FormCreate()
 {
     FirstTick = true;
+    Timer1->Arm();  // the first tick moves the focus
     // SD1 takes ProgramDir as its folder when it is made.
     // The views hear of the loaded table once, not once per cell.
     const kvGridModel::Batch batch(kvSG1->GridModel());
@@ -669,8 +725,11 @@ bool TForm1::ReadClipboardLines()
 {
     BufClipboard.clear();
     std::optional<QString> text;
-    if (clip::HasTextFresh())
+    if (offeredText_ && offeredChange_ == clip::ChangeCount())
+        text = std::move(offeredText_);  // read by the tick that started this paste
+    else if (clip::HasTextFresh())
         text = clip::Text();
+    offeredText_.reset();
     if (!text) {
         // Nothing offered, or nothing came although text was offered (an owner slower than the
         // clipboard's timeout): the clipboard stays as it is, for another try.
@@ -679,6 +738,7 @@ bool TForm1::ReadClipboardLines()
         return false;
     }
     clip::Clear();
+    TookClipboardText(text);
     // A long copy took a while to come; the window may want its turn before it is split up.
     if (pasting_ && !YieldIfDue())
         return false;
@@ -796,10 +856,14 @@ void TForm1::Timer1Timer()
         FirstTick = false;
         FocusGrid();
     }
-    // While a paste runs (started from the menu) the tick leaves the clipboard alone.
-    if (!pasting_) {
+    // While a paste runs (started from the menu) the tick leaves the clipboard alone, and looks
+    // again at a later tick.
+    if (pasting_) {
+        if (CheckBox1->isChecked())
+            Timer1->Arm();
+    } else {
         bool offered = false;
-        if (!Guarded([&] { offered = CheckBox1->isChecked() && clip::HasText(); }))
+        if (!Guarded([&] { offered = CheckBox1->isChecked() && clip::HasText() && !WatchSeesReoffer(); }))
             return;
         if (offered) {
             Clipboard1->trigger();
@@ -811,14 +875,52 @@ void TForm1::Timer1Timer()
     EnableTimer();
 }
 
+void TForm1::ClipboardChanged()
+{
+    // Idle, the timer does not tick: a change is what gives the watch work.
+    if (CheckBox1->isChecked())
+        Timer1->Arm();
+}
+
+bool TForm1::WatchSeesReoffer()
+{
+    const unsigned change = clip::ChangeCount();
+    if (reofferJudged_ && reofferChange_ == change)
+        return true;
+    reofferJudged_ = false;
+    offeredText_ = clip::Text();
+    offeredChange_ = change;
+    if (!offeredText_ || !reoffers_.IsReoffer(ToCp(*offeredText_), clip::LastChange()))
+        return false;
+    // Neither pasted nor emptied: emptying it would only bring it back once more.
+    offeredText_.reset();
+    reofferJudged_ = true;
+    reofferChange_ = change;
+    return true;
+}
+
+void TForm1::TookClipboardText(const std::optional<QString>& text)
+{
+    if (text)
+        reoffers_.Emptied(ToCp(*text), std::chrono::steady_clock::now());
+}
+
 void TForm1::CheckBox1Click()
 {
     DisableTimer();
     if (CheckBox1->isChecked()) {
         SpinEdit1->setEnabled(false);
         BufClipboard.clear();
-        if (!Guarded([] { clip::Clear(); }))
+        // What a clipboard manager puts back after this emptying is no copy either.
+        if (!Guarded([&] {
+                std::optional<QString> text;
+                if (clip::HasText())
+                    text = clip::Text();
+                clip::Clear();
+                TookClipboardText(text);
+            }))
             return;
+        Timer1->Arm();
     } else {
         SpinEdit1->setEnabled(true);
     }

@@ -7,10 +7,12 @@
 #include <QElapsedTimer>
 #include <QWidget>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "paste/groupline.h"
+#include "paste/reoffer.h"
 
 class QAction;
 class QCheckBox;
@@ -79,6 +81,38 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 };
 
+// The window's one timer as its handlers see it: enabled or not, with an interval; a periodic
+// timer in all they can tell. An enabled timer wakes the process only when a tick has work
+// (Arm: the first tick's focus move, a clipboard change for the watch); that tick comes when
+// the periodic timer would have ticked next, counted from the time it was enabled. Arm is kept
+// while the timer is disabled, so work that came meanwhile gets its tick once it is enabled.
+class TTimer : public QObject {
+    Q_OBJECT
+public:
+    explicit TTimer(QObject* parent = nullptr);
+
+    bool isActive() const { return enabled_; }  // enabled
+    int interval() const { return interval_; }
+    void setInterval(int ms);                   // an enabled timer counts again from now
+    void start();                               // enables it and counts from now
+    void stop();                                // disables it
+
+    void Arm();
+    bool Armed() const { return armed_; }
+
+signals:
+    void timeout();
+
+private:
+    void Schedule();
+
+    QTimer* beat_;  // runs only while enabled and armed
+    QElapsedTimer since_;
+    int interval_ = 500;
+    bool enabled_ = false;
+    bool armed_ = false;
+};
+
 class TForm1 : public QWidget {
     Q_OBJECT
 public:
@@ -127,7 +161,7 @@ public:
     QAction* N5;
     QAction* N6;
     OnDemand<QFileDialog> SD1;  // its folder is ProgramDir from its creation on
-    QTimer* Timer1;
+    TTimer* Timer1;
 
     bool FirstTick = false;
     QString ProgramDir;
@@ -187,6 +221,18 @@ private:
     bool Guarded(F&& step);
 
     bool YieldIfDue();
+    void ClipboardChanged();
+    bool WatchSeesReoffer();
+    void TookClipboardText(const std::optional<QString>& text);
+
+    // The watch and clipboard managers (paste/reoffer.h): what we took, and the offer judged a
+    // re-offer, which is not looked at again until the clipboard changes.
+    ReofferRule reoffers_;
+    unsigned reofferChange_ = 0;
+    bool reofferJudged_ = false;
+    // The text the tick read to judge the offer, handed to the paste it starts.
+    std::optional<QString> offeredText_;
+    unsigned offeredChange_ = 0;
 
     bool pasting_ = false;
     bool pasteFailed_ = false;

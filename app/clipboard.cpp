@@ -24,7 +24,8 @@ constexpr int kClearAttempts = 5;
 // The last answer of the text test, valid until the clipboard reports a change.
 struct Cache {
     QPointer<QClipboard> board;  // the clipboard whose dataChanged we follow
-    unsigned changes = 0;        // dataChanged signals seen
+    unsigned changes = 0;        // changes reported
+    std::chrono::steady_clock::time_point changedAt{};
     bool known = false;
     bool hasText = false;
 };
@@ -43,11 +44,7 @@ QClipboard* Board()
         // First use, or a new application object with a new clipboard.
         c.board = cb;
         c.known = false;
-        QObject::connect(cb, &QClipboard::dataChanged, cb, [] {
-            Cache& cache = TheCache();
-            ++cache.changes;
-            cache.known = false;
-        });
+        QObject::connect(cb, &QClipboard::dataChanged, cb, &NotifyChanged);
     }
     return cb;
 }
@@ -104,6 +101,38 @@ std::u16string ReadOffered(const QMimeData* data)
 
 }  // namespace
 
+Changes* Notifier()
+{
+    static Changes* notifier = new Changes;
+    Board();
+    return notifier;
+}
+
+void NotifyChanged()
+{
+    Cache& c = TheCache();
+    ++c.changes;
+    c.changedAt = std::chrono::steady_clock::now();
+    c.known = false;
+    emit Notifier()->Changed();
+}
+
+std::chrono::steady_clock::time_point LastChange() { return TheCache().changedAt; }
+
+unsigned ChangeCount() { return TheCache().changes; }
+
+ClipboardPath Path()
+{
+    // Xwayland passes copies between Wayland and X11 programs; Mutter's bridge offers an exiting
+    // owner's text again seconds later, as a new owner.
+    static const ClipboardPath path = [] {
+        const bool wayland = qgetenv("XDG_SESSION_TYPE") == "wayland" || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+        return wayland && QGuiApplication::platformName() == QLatin1String("xcb") ? ClipboardPath::Bridged
+                                                                                 : ClipboardPath::Direct;
+    }();
+    return path;
+}
+
 bool HasText()
 {
     Board();
@@ -135,16 +164,22 @@ void Clear()
     QClipboard* cb = Board();
     // On X11 giving up another program's selection is refused silently when our last known
     // server time is older than its ownership; newer events bring the time forward, and owning
-    // the selection ourselves first makes the emptying our own.
+    // the selection ourselves first makes the emptying our own. Text seen after we let go of a
+    // selection we held is a new owner's: a clipboard manager puts text back within a
+    // millisecond, and emptying that again would only make it come back again.
     for (int attempt = 0; attempt < kClearAttempts; ++attempt) {
         if (attempt > 0) {
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             QThread::msleep(10 * attempt);
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         }
-        if (attempt > 1) cb->setMimeData(new QMimeData, kMode);
+        bool held = false;
+        if (attempt > 1) {
+            cb->setMimeData(new QMimeData, kMode);
+            held = cb->ownsClipboard();
+        }
         cb->clear(kMode);
-        if (!AskAndKeep()) return;
+        if (!AskAndKeep() || held) return;
     }
     throw AppError("Не удалось очистить Clipboard");
 }

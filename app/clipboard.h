@@ -2,8 +2,12 @@
 // touches the platform clipboard.
 #pragma once
 
+#include <QObject>
 #include <QString>
+#include <chrono>
 #include <optional>
+
+#include "paste/reoffer.h"
 
 namespace clip {
 
@@ -25,10 +29,32 @@ std::optional<QString> Text();
 // Empties the clipboard (every format) and makes sure it really is empty afterwards: an
 // emptying that the display server refused is retried, after processing pending events and,
 // if need be, after taking the clipboard over first. Throws AppError when it still holds text.
-// May process pending events.
+// Text that a new owner offers as soon as we let go of the clipboard (a clipboard manager
+// putting it back) is left there. May process pending events.
 void Clear();
 
 // The error sound of the error icon.
 void ErrorBeep();
+
+// Change notification: the one way the clipboard tells the window that its content may have
+// changed. Every back end calls NotifyChanged() on each change it hears of (a new owner, the
+// same program copying again, an owner that went away, our own emptying); that drops the kept
+// answer of HasText, notes the time and emits Changed(). Here it follows QClipboard::dataChanged.
+class Changes : public QObject {
+    Q_OBJECT
+signals:
+    void Changed();
+};
+Changes* Notifier();
+void NotifyChanged();
+
+// When the latest change was reported, and how many were reported so far (the offer on the
+// clipboard is the same one while the count stays).
+std::chrono::steady_clock::time_point LastChange();
+unsigned ChangeCount();
+
+// How copies reach us: through a compositor's bridge when this is an X11 program in a Wayland
+// session (Xwayland), directly otherwise.
+ClipboardPath Path();
 
 }  // namespace clip
