@@ -1,6 +1,7 @@
 #include "paste/reoffer.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "text/strutil.h"
 
@@ -16,11 +17,11 @@ std::string SameLinesKey(std::string_view text)
 
 void ReofferRule::Emptied(std::string_view text, Clock::time_point when)
 {
-    std::string key = SameLinesKey(text);
+    const std::size_t key = std::hash<std::string>{}(SameLinesKey(text));
     const auto same = std::find(taken_.begin(), taken_.end(), key);
     if (same != taken_.end())
         taken_.erase(same);
-    taken_.push_back(std::move(key));
+    taken_.push_back(key);
     if (taken_.size() > kKept)
         taken_.pop_front();
     emptiedAt_ = when;
@@ -30,7 +31,7 @@ bool ReofferRule::IsReoffer(std::string_view text, Clock::time_point offeredAt) 
 {
     if (!emptiedAt_)
         return false;
-    const std::string key = SameLinesKey(text);
+    const std::size_t key = std::hash<std::string>{}(SameLinesKey(text));
     if (path_ == ClipboardPath::Bridged && key == taken_.back())
         return true;
     if (offeredAt - *emptiedAt_ > kWindow)

@@ -55,7 +55,8 @@ public:
 
 private:
     ClipboardPath path_;
-    std::deque<std::string> taken_;  // as SameLinesKey gives them, the latest last
+    // Hashes of SameLinesKey of what we took, the latest last: a copy may be a large text.
+    std::deque<std::size_t> taken_;
     std::optional<Clock::time_point> emptiedAt_;
 };
 
