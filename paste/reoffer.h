@@ -5,12 +5,13 @@
 // back would paste one copy again and again, and emptying it again would only restart the loop.
 //
 // The rule: an offer is a re-offer, neither pasted by the watch nor emptied, when
-//  - its text has the same lines (CR LF, CR or LF alike, a final line break or none) as a text
-//    we took off the clipboard lately, and it appeared at most kWindow after our latest
+//  - its text has the same lines (CR LF, CR or LF alike, a final line break or none) as the
+//    text we took last or the one before it, and it appeared at most kWindow after our latest
 //    emptying: every new owner on X11 is a new copy, and managers put the text back within
-//    0-15 ms (Diodon, ClipIt) or about a quarter to half a second (Parcellite, which may put
-//    back an older text it saw, so every recent text counts, not only the last one); a player
-//    who copies the same rows again does it seconds after the paste, and that pastes again;
+//    0-15 ms (Diodon, ClipIt) or about a quarter to half a second (Parcellite, which puts back
+//    the newest text it saw: the one before when our paste was quicker than its look at the
+//    clipboard); a player who copies the same rows again does it seconds after the paste, and
+//    that pastes again;
 //  - or, where copies reach us through a compositor's bridge that offers an exiting owner's text
 //    again seconds later (an X11 program on Xwayland), its text has the same lines as the last
 //    text we took, however late: there one copy gives one paste, and the player pastes the same
@@ -37,9 +38,8 @@ public:
     // Longest time from our emptying to a manager's re-offer (Parcellite was seen at 0.25 s,
     // up to about 0.5 s on a busy machine); a new copy of the same rows comes later than this.
     static constexpr std::chrono::milliseconds kWindow{1000};
-    // Texts remembered: a manager puts back the newest text it saw, which may be an older one of
-    // ours when our paste was quicker than its look at the clipboard.
-    static constexpr std::size_t kKept = 16;
+    // Texts remembered: the last one, and the one before it for a manager that missed the last.
+    static constexpr std::size_t kKept = 2;
 
     explicit ReofferRule(ClipboardPath path = ClipboardPath::Direct) : path_(path) {}
 
