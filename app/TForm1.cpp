@@ -725,10 +725,11 @@ bool TForm1::ReadClipboardLines()
 {
     BufClipboard.clear();
     std::optional<QString> text;
-    if (offeredText_ && offeredChange_ == clip::ChangeCount())
+    if (offeredRead_ && offeredChange_ == clip::ChangeCount())
         text = std::move(offeredText_);  // read by the tick that started this paste
     else if (clip::HasTextFresh())
         text = clip::Text();
+    offeredRead_ = false;
     offeredText_.reset();
     if (!text) {
         // Nothing offered, or nothing came although text was offered (an owner slower than the
@@ -889,10 +890,12 @@ bool TForm1::WatchSeesReoffer()
         return true;
     reofferJudged_ = false;
     offeredText_ = clip::Text();
+    offeredRead_ = true;
     offeredChange_ = change;
     if (!offeredText_ || !reoffers_.IsReoffer(ToCp(*offeredText_), clip::LastChange()))
         return false;
     // Neither pasted nor emptied: emptying it would only bring it back once more.
+    offeredRead_ = false;
     offeredText_.reset();
     reofferJudged_ = true;
     reofferChange_ = change;

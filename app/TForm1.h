@@ -230,7 +230,9 @@ private:
     ReofferRule reoffers_;
     unsigned reofferChange_ = 0;
     bool reofferJudged_ = false;
-    // The text the tick read to judge the offer, handed to the paste it starts.
+    // The text the tick read to judge the offer (none when the owner gave none), handed to the
+    // paste it starts: an owner that does not answer is asked once.
+    bool offeredRead_ = false;
     std::optional<QString> offeredText_;
     unsigned offeredChange_ = 0;
 
