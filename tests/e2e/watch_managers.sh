@@ -3,7 +3,7 @@
 # emptied (the manager named as the first argument: diodon, clipit or parcellite). One copy gives
 # one row, although the manager offers the text again after every emptying; the same rows copied
 # again three seconds later give a second row. Switching the watch on empties the clipboard, and
-# what the manager puts back then is not pasted either.
+# what the manager puts back then is not pasted either. Shift+F5 pastes whatever is there.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/managers.sh"
 
@@ -42,10 +42,21 @@ expect_manager_put_back
 sleep 5
 no_other_window || fail "a message box came up"
 
+ROW='Cruiser|5|100.000|25.000|2.5|12.5|Rx Grp=3  [IN_ORBIT]  Fleet=F1'
+want=("$CAPTIONS" "$(filled_row 1)" "2|$ROW" "3|$ROW")
+note "Shift+F5 pastes what the manager put back all the same"
+if clipboard_is "$COPY"; then
+    key shift+F5
+    want+=("4|$ROW")
+else
+    key shift+F5
+    expect_message 'Незнакомые данные !!!'
+fi
+sleep 3
+no_other_window || fail "a message box came up after Shift+F5"
+
 close_app
 rows=$(($(wc -l <"$APPDIR/~0.col") - 2))
-note "rows pasted for two copies beside $MANAGER: $rows"
-expect_table "$CAPTIONS" "$(filled_row 1)" \
-    '2|Cruiser|5|100.000|25.000|2.5|12.5|Rx Grp=3  [IN_ORBIT]  Fleet=F1' \
-    '3|Cruiser|5|100.000|25.000|2.5|12.5|Rx Grp=3  [IN_ORBIT]  Fleet=F1'
+note "rows in the table beside $MANAGER: $rows"
+expect_table "${want[@]}"
 note "beside $MANAGER each copy is pasted once"
