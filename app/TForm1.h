@@ -98,7 +98,6 @@ public:
     void stop();                                // disables it
 
     void Arm();
-    bool Armed() const { return armed_; }
 
 signals:
     void timeout();
