@@ -32,6 +32,7 @@
 #include "app/about.h"
 #include "app/bevel.h"
 #include "app/clipboard.h"
+#include "app/clipboard_backend.h"
 #include "app/datetext.h"
 #include "app/iconname.h"
 #include "app/icons.h"
@@ -924,6 +925,8 @@ void TForm1::CheckBox1Click()
             }))
             return;
         Timer1->Arm();
+        if (const QString note = clip::TakeWatchNote(); !note.isEmpty())
+            ShowMessage(note);
     } else {
         SpinEdit1->setEnabled(true);
     }

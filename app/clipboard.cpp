@@ -12,6 +12,7 @@
 
 #include <algorithm>
 
+#include "app/clipboard_backend.h"
 #include "text/clipforms.h"
 #include "text/errors.h"
 
@@ -135,15 +136,24 @@ ClipboardPath Path()
 
 bool HasText()
 {
+    if (Backend* backend = InstalledBackend())
+        return backend->HasText();
     Board();
     const Cache& c = TheCache();
     return c.known ? c.hasText : AskAndKeep();
 }
 
-bool HasTextFresh() { return AskAndKeep(); }
+bool HasTextFresh()
+{
+    if (Backend* backend = InstalledBackend())
+        return backend->HasTextFresh();
+    return AskAndKeep();
+}
 
 std::optional<QString> Text()
 {
+    if (Backend* backend = InstalledBackend())
+        return backend->Text();
     QClipboard* cb = Board();
     Cache& c = TheCache();
     const unsigned before = c.changes;
@@ -161,6 +171,8 @@ std::optional<QString> Text()
 
 void Clear()
 {
+    if (Backend* backend = InstalledBackend())
+        return backend->Clear();
     QClipboard* cb = Board();
     // On X11 giving up another program's selection is refused silently when our last known
     // server time is older than its ownership; newer events bring the time forward, and owning
@@ -180,6 +192,14 @@ void Clear()
         }
         cb->clear(kMode);
         if (!AskAndKeep() || held) return;
+    }
+    // Qt empties a Wayland clipboard with our last input serial, which the compositor may refuse
+    // as stale. The player can do nothing about it: the text stays, but counts as taken until the
+    // clipboard changes, so the watch does not paste it again.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        TheCache().hasText = false;
+        TheCache().known = true;
+        return;
     }
     throw AppError("Не удалось очистить Clipboard");
 }

@@ -16,6 +16,7 @@
 
 #include "app/TForm1.h"
 #include "app/icons.h"
+#include "app/platform_choice.h"
 #include "store/datadir.h"
 #include "store/tablefiles.h"
 #include "text/errors.h"
@@ -90,7 +91,9 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    platform::Choice choice = platform::Choose();
     QApplication app(argc, argv);
+    platform::Apply(choice);
     // The task bar text. Set before the first window exists: the window class is taken from it.
     QCoreApplication::setApplicationName(QStringLiteral("Morvane"));
     QApplication::setWindowIcon(icons::ProgramIcon());

@@ -1,0 +1,335 @@
+// The data-control clipboard and the platform choice against real compositors started here:
+// sway (wlroots, offers data-control) and Weston (offers none). Copies come from wl-copy, a
+// separate client, as a player's viewer would make them. Needs sway, weston, wl-clipboard, Xvfb.
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <csignal>
+#include <cstdlib>
+
+#include <unistd.h>
+
+#include "app/clipboard.h"
+#include "app/clipboard_backend.h"
+#include "app/clipboard_wayland.h"
+#include "app/platform_choice.h"
+
+namespace {
+
+// One compositor of our own on a private socket; stopped when the object goes.
+class Compositor {
+public:
+    enum Kind { Sway, Weston };
+
+    explicit Compositor(Kind kind) : kind_(kind) {}
+    ~Compositor() { Kill(); }
+
+    // Starts it and points WAYLAND_DISPLAY at it. Returns why it could not, or an empty text.
+    QString Start()
+    {
+        if (!dir_.isValid())
+            return QStringLiteral("no temporary folder");
+        const QString runtime = dir_.path();
+        QStringList args;
+        QString program;
+        QProcessEnvironment env;
+        env.insert(QStringLiteral("HOME"), runtime);
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+        env.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH"));
+        if (kind_ == Sway) {
+            // sway will not run as root: it runs as nobody, in a runtime folder of its own.
+            QFile config(runtime + QStringLiteral("/config"));
+            if (!config.open(QIODevice::WriteOnly) || config.write("xwayland disable\n") < 0)
+                return QStringLiteral("cannot write the sway configuration");
+            config.close();
+            env.insert(QStringLiteral("WLR_BACKENDS"), QStringLiteral("headless"));
+            env.insert(QStringLiteral("WLR_LIBINPUT_NO_DEVICES"), QStringLiteral("1"));
+            env.insert(QStringLiteral("WLR_RENDERER"), QStringLiteral("pixman"));
+            program = QStringLiteral("sway");
+            args << QStringLiteral("-c") << config.fileName();
+            if (::geteuid() == 0) {
+                if (::chown(QFile::encodeName(runtime).constData(), 65534, 65534) != 0)
+                    return QStringLiteral("cannot give the runtime folder to nobody");
+                args.prepend(program);
+                args.prepend(QStringLiteral("--clear-groups"));
+                args.prepend(QStringLiteral("--regid=65534"));
+                args.prepend(QStringLiteral("--reuid=65534"));
+                program = QStringLiteral("setpriv");
+            }
+        } else {
+            program = QStringLiteral("weston");
+            args << QStringLiteral("--backend=headless-backend.so") << QStringLiteral("--socket=wayland-weston")
+                 << QStringLiteral("--idle-time=0");
+        }
+        process_.setProcessEnvironment(env);
+        process_.setProcessChannelMode(QProcess::MergedChannels);
+        process_.start(program, args);
+        if (!process_.waitForStarted(5000))
+            return program + QStringLiteral(" does not start: ") + process_.errorString();
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 10000) {
+            const QStringList sockets = QDir(runtime).entryList({QStringLiteral("wayland-*")}, QDir::System);
+            for (const QString& s : sockets) {
+                if (!s.endsWith(QStringLiteral(".lock"))) {
+                    display_ = runtime + QLatin1Char('/') + s;
+                    qputenv("WAYLAND_DISPLAY", QFile::encodeName(display_));
+                    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+                    return QString();
+                }
+            }
+            if (process_.state() == QProcess::NotRunning)
+                break;
+            QThread::msleep(50);
+        }
+        return program + QStringLiteral(" gave no socket: ") + QString::fromLocal8Bit(process_.readAll());
+    }
+
+    void Kill()
+    {
+        if (process_.state() != QProcess::NotRunning) {
+            process_.kill();
+            process_.waitForFinished(5000);
+        }
+    }
+
+private:
+    Kind kind_;
+    QTemporaryDir dir_;
+    QProcess process_;
+    QString display_;
+};
+
+// Runs a Wayland client of the test (wl-copy, wl-paste) in the compositor's session.
+QByteArray Run(const QString& program, const QStringList& args, const QByteArray& input = {}, int* rc = nullptr)
+{
+    QProcess p;
+    p.start(program, args);
+    p.write(input);
+    p.closeWriteChannel();
+    p.waitForFinished(10000);
+    if (rc)
+        *rc = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    return p.readAllStandardOutput();
+}
+
+// Lets the event loop run until the condition holds or the time is up.
+template <class F>
+bool WaitFor(F&& condition, int ms = 5000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > ms)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+bool SelectionEmpty()
+{
+    int rc = 0;
+    Run(QStringLiteral("wl-paste"), {QStringLiteral("--list-types")}, {}, &rc);
+    return rc != 0;
+}
+
+}  // namespace
+
+class WaylandClipboardTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<Compositor> compositor;
+    int changes = 0;
+
+    // A sway of its own with our data-control clipboard installed behind the clip:: functions.
+    void StartSway()
+    {
+        compositor = std::make_unique<Compositor>(Compositor::Sway);
+        const QString why = compositor->Start();
+        QVERIFY2(why.isEmpty(), qPrintable(QStringLiteral("sway cannot run here: ") + why));
+        auto board = clip::DataControlClipboard::Connect();
+        QVERIFY2(board != nullptr, "sway's data-control manager was not found");
+        board->Start();
+        clip::InstallBackend(std::move(board));
+        changes = 0;
+        clip::SetChangeHandler([this] { ++changes; });
+    }
+
+private slots:
+    void cleanup()
+    {
+        clip::InstallBackend(nullptr);
+        compositor.reset();
+    }
+
+    void copiesAreSeenReadAndEmptiedWithoutFocus()
+    {
+        StartSway();
+        QVERIFY(!clip::HasText());
+        const QString rows = QString::fromUtf8("GRP # NAME\r\n7 3 Крейсер-М 50 2\r\n");
+        Run(QStringLiteral("wl-copy"), {}, rows.toUtf8());
+        QVERIFY2(WaitFor([] { return clip::HasText(); }), "a copy by another client is not seen");
+        QVERIFY(changes >= 1);
+        const std::optional<QString> got = clip::Text();
+        QVERIFY(got.has_value());
+        QCOMPARE(*got, rows);
+
+        const int before = changes;
+        clip::Clear();
+        QVERIFY(!clip::HasText());
+        QVERIFY(!clip::HasTextFresh());
+        QVERIFY2(SelectionEmpty(), "the compositor still holds a selection after the emptying");
+        QVERIFY2(changes > before, "our own emptying reported no change");
+
+        // The same text copied again is a new copy.
+        const int emptied = changes;
+        Run(QStringLiteral("wl-copy"), {}, rows.toUtf8());
+        QVERIFY(WaitFor([] { return clip::HasText(); }));
+        QVERIFY(changes > emptied);
+        QCOMPARE(clip::Text().value_or(QString()), rows);
+    }
+
+    void dataWithoutTextIsNoText()
+    {
+        StartSway();
+        Run(QStringLiteral("wl-copy"), {QStringLiteral("--type"), QStringLiteral("image/png")}, QByteArray("\x89PNG", 4));
+        QVERIFY(WaitFor([this] { return changes >= 1; }));
+        QVERIFY(!clip::HasText());
+        QVERIFY(!clip::HasTextFresh());
+        QVERIFY(!clip::Text().has_value());
+        clip::Clear();
+        QVERIFY(SelectionEmpty());
+    }
+
+    void anEmptyingByAnotherClientIsAChange()
+    {
+        StartSway();
+        Run(QStringLiteral("wl-copy"), {}, QByteArray("GRP"));
+        QVERIFY(WaitFor([] { return clip::HasText(); }));
+        const int before = changes;
+        Run(QStringLiteral("wl-copy"), {QStringLiteral("--clear")});
+        QVERIFY(WaitFor([] { return !clip::HasText(); }));
+        QVERIFY(changes > before);
+    }
+
+    // An owner that announces text and never sends it costs one bounded wait, then counts as no
+    // text; the emptying still works.
+    void anOwnerThatNeverSendsCountsAsNoText()
+    {
+        StartSway();
+        QProcess owner;
+        owner.start(QStringLiteral("wl-copy"), {QStringLiteral("--foreground"), QStringLiteral("GRP # NAME")});
+        QVERIFY(owner.waitForStarted());
+        QVERIFY(WaitFor([] { return clip::HasText(); }));
+        ::kill(static_cast<pid_t>(owner.processId()), SIGSTOP);
+        QElapsedTimer clock;
+        clock.start();
+        const std::optional<QString> got = clip::Text();
+        const qint64 waited = clock.elapsed();
+        QVERIFY(!got.has_value());
+        QVERIFY2(waited < clip::DataControlClipboard::kReadMs + 1000, qPrintable(QString::number(waited)));
+        QVERIFY(!clip::HasText());
+        clip::Clear();
+        QVERIFY(SelectionEmpty());
+        ::kill(static_cast<pid_t>(owner.processId()), SIGCONT);
+        QVERIFY2(owner.waitForFinished(5000), "the owner was not told that its offer is gone");
+    }
+
+    // The compositor going away leaves a clipboard with no text, and nothing waits on it.
+    void aBrokenConnectionIsNoText()
+    {
+        StartSway();
+        Run(QStringLiteral("wl-copy"), {}, QByteArray("GRP"));
+        QVERIFY(WaitFor([] { return clip::HasText(); }));
+        const int before = changes;
+        compositor->Kill();
+        QVERIFY2(WaitFor([this, before] { return changes > before; }), "the lost connection was not noticed");
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(!clip::HasText());
+        QVERIFY(!clip::HasTextFresh());
+        QVERIFY(!clip::Text().has_value());
+        clip::Clear();
+        QVERIFY2(clock.elapsed() < 500, qPrintable(QString::number(clock.elapsed())));
+    }
+
+    void noCompositorAtTheSocketGivesNoBackEnd()
+    {
+        QTemporaryDir dir;
+        qputenv("WAYLAND_DISPLAY", QFile::encodeName(dir.path() + QStringLiteral("/wayland-none")));
+        QVERIFY(clip::DataControlClipboard::Connect() == nullptr);
+    }
+
+    // What start-up chooses, asked of real compositors.
+    void platformChoice_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("xDisplay");
+        QTest::addColumn<QString>("userPlatform");
+        QTest::addColumn<QString>("platform");
+        QTest::addColumn<bool>("dataControl");
+        QTest::newRow("sway") << int(Compositor::Sway) << false << QString() << "wayland;xcb" << true;
+        QTest::newRow("sway, the user's platform") << int(Compositor::Sway) << false << "xcb" << "xcb" << true;
+        QTest::newRow("weston with X") << int(Compositor::Weston) << true << QString() << "xcb" << false;
+        QTest::newRow("weston alone") << int(Compositor::Weston) << false << QString() << "wayland" << false;
+        QTest::newRow("weston, the user's platform") << int(Compositor::Weston) << true << "wayland" << "wayland" << false;
+    }
+
+    void platformChoice()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, xDisplay);
+        QFETCH(QString, userPlatform);
+        QFETCH(QString, platform);
+        QFETCH(bool, dataControl);
+        compositor = std::make_unique<Compositor>(Compositor::Kind(kind));
+        const QString why = compositor->Start();
+        QVERIFY2(why.isEmpty(), qPrintable(why));
+
+        QProcess xvfb;
+        const QByteArray savedDisplay = qgetenv("DISPLAY");
+        qunsetenv("DISPLAY");
+        if (xDisplay) {
+            xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                                                QStringLiteral("tcp")});
+            QVERIFY2(xvfb.waitForReadyRead(10000), "Xvfb does not start");
+            qputenv("DISPLAY", ":" + xvfb.readLine().trimmed());
+        }
+        if (userPlatform.isEmpty())
+            qunsetenv("QT_QPA_PLATFORM");
+        else
+            qputenv("QT_QPA_PLATFORM", userPlatform.toUtf8());
+
+        platform::Choice choice = platform::Choose();
+        const QString chosen = qEnvironmentVariable("QT_QPA_PLATFORM");
+        const bool gotDataControl = choice.dataControl != nullptr;
+        platform::Apply(choice);
+        const bool keptAfterwards = qEnvironmentVariableIsSet("QT_QPA_PLATFORM");
+
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qputenv("DISPLAY", savedDisplay);
+        xvfb.kill();
+        xvfb.waitForFinished();
+        QCOMPARE(chosen, platform);
+        QCOMPARE(gotDataControl, dataControl);
+        QCOMPARE(clip::InstalledBackend() != nullptr, dataControl);
+        // Our own choice is for our application object only; the user's stays for everyone.
+        QCOMPARE(keptAfterwards, !userPlatform.isEmpty());
+    }
+};
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    WaylandClipboardTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "wayland_clipboard_test.moc"
