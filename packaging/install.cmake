@@ -112,11 +112,14 @@ if(WM_DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
 else()
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS
-      "libqt6widgets6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6core6 (>= 6.4), qt6-qpa-plugins, libc6, libstdc++6")
+  string(CONCAT CPACK_DEBIAN_PACKAGE_DEPENDS
+      "libqt6widgets6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6core6 (>= 6.4), qt6-qpa-plugins, "
+      "libwayland-client0, libxcb1, libc6, libstdc++6")
 endif()
-# Qt's own dialog texts in Russian; the program runs without them.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
+# Qt's own dialog texts in Russian; the program runs without them. Qt's Wayland platform plugin:
+# without it the program runs on a Wayland desktop's X server (Xwayland), the clipboard watch
+# still through the compositor's data-control protocol where it is offered.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, qt6-wayland")
 include(CPack)
 
 # An installed copy keeps its files in the per-user folder for every user, root included, so it

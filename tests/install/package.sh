@@ -26,10 +26,13 @@ depends=$(field Depends)
 echo "-- Depends: $depends"
 # The package names alone, without versions and alternatives' bars.
 names=$(tr ',|' '\n\n' <<<"$depends" | sed 's/^ *//; s/[ (].*//')
-for p in libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins libc6 libstdc++6; do
+for p in libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins libwayland-client0 libc6 libstdc++6; do
     grep -qxF "$p" <<<"$names" || fail "Depends lacks $p"
 done
 if grep -q -- '-dev$' <<<"$names"; then fail "Depends names a development package"; fi
+# Qt's Wayland plugin is wanted but not needed: without it the program runs on Xwayland.
+tr ',' '\n' <<<"$(field Recommends)" | sed 's/^ *//; s/[ (].*//' | grep -qxF qt6-wayland ||
+    fail "Recommends lacks qt6-wayland: $(field Recommends)"
 
 expect_same_lists "the packaged files" "$(installed_files | sed 's|^|usr/|' | LC_ALL=C sort)" \
     "$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {sub(/^\.\//, "", $6); print $6}' | LC_ALL=C sort)"
