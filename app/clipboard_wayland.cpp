@@ -43,7 +43,8 @@ const TextType* BestTextType(const std::vector<std::string>& offered)
 
 QString Decode(const QByteArray& bytes, bool utf8)
 {
-    QStringDecoder decoder(QStringConverter::Utf8);
+    // Stateless: a cut sequence at the end is an error, not the start of more text.
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     QString text = decoder(bytes);
     if (utf8 || !decoder.hasError())
         return text;

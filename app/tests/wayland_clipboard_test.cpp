@@ -196,6 +196,51 @@ private slots:
         QCOMPARE(clip::Text().value_or(QString()), rows);
     }
 
+    // Each type a copier may offer text under, alone, with its bytes read as the type says.
+    void textTypes_data()
+    {
+        QTest::addColumn<QStringList>("types");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("isText");
+        QTest::addColumn<QString>("text");
+        const QByteArray utf8 = QString::fromUtf8("GRP Крейсер").toUtf8();
+        const QString cyrillic = QString::fromUtf8("GRP Крейсер");
+        QTest::newRow("utf-8 by MIME name") << QStringList{"text/plain;charset=utf-8"} << utf8 << true << cyrillic;
+        QTest::newRow("UTF8_STRING of X11") << QStringList{"UTF8_STRING"} << utf8 << true << cyrillic;
+        QTest::newRow("text/plain, UTF-8 bytes") << QStringList{"text/plain"} << utf8 << true << cyrillic;
+        QTest::newRow("text/plain, Latin-1 bytes") << QStringList{"text/plain"} << QByteArray("caf\xe9") << true
+                                                   << QString::fromUtf8("café");
+        QTest::newRow("STRING of X11") << QStringList{"STRING"} << QByteArray("caf\xe9") << true << QString::fromUtf8("café");
+        QTest::newRow("TEXT of X11") << QStringList{"TEXT"} << utf8 << true << cyrillic;
+        QTest::newRow("the UTF-8 type first") << QStringList{"STRING", "text/plain;charset=utf-8"} << utf8 << true
+                                              << cyrillic;
+        QTest::newRow("a picture") << QStringList{"image/png"} << QByteArray("\x89PNG", 4) << false << QString();
+        QTest::newRow("HTML only") << QStringList{"text/html"} << QByteArray("<b>GRP</b>") << false << QString();
+    }
+
+    void textTypes()
+    {
+        QFETCH(QStringList, types);
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, isText);
+        QFETCH(QString, text);
+        StartSway();
+        QProcess owner;
+        owner.start(qEnvironmentVariable("WL_OFFER", QStringLiteral("wl_offer")), types);
+        QVERIFY2(owner.waitForStarted(), "the test's copier wl_offer does not start");
+        owner.write(bytes);
+        owner.closeWriteChannel();
+        QVERIFY2(owner.waitForReadyRead(5000), owner.readAllStandardError().constData());
+        QVERIFY(WaitFor([this] { return changes >= 1; }));
+        QCOMPARE(clip::HasText(), isText);
+        const std::optional<QString> got = clip::Text();
+        QCOMPARE(got.has_value(), isText);
+        if (isText)
+            QCOMPARE(*got, text);
+        clip::Clear();
+        QVERIFY(owner.waitForFinished(5000));
+    }
+
     void dataWithoutTextIsNoText()
     {
         StartSway();
