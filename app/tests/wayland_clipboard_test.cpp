@@ -1,17 +1,21 @@
 // The data-control clipboard and the platform choice against real compositors started here:
-// sway (wlroots, offers data-control) and Weston (offers none). Copies come from wl-copy, a
-// separate client, as a player's viewer would make them. Needs sway, weston, wl-clipboard, Xvfb.
+// sway (wlroots) and KWin, which offer data-control, and Weston, which offers none. Copies come
+// from wl-copy, a separate client, as a player's viewer would make them. Needs sway, kwin-wayland,
+// weston, wl-clipboard and Xvfb.
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <csignal>
 #include <cstdlib>
 
 #include <unistd.h>
+
+#include <wayland-client.h>
 
 #include "app/clipboard.h"
 #include "app/clipboard_backend.h"
@@ -23,10 +27,18 @@ namespace {
 // One compositor of our own on a private socket; stopped when the object goes.
 class Compositor {
 public:
-    enum Kind { Sway, Weston };
+    enum Kind { Sway, Kwin, Weston };
 
     explicit Compositor(Kind kind) : kind_(kind) {}
-    ~Compositor() { Kill(); }
+    ~Compositor()
+    {
+        // Asked first, so that it stops the helper programs it started.
+        if (process_.state() != QProcess::NotRunning) {
+            process_.terminate();
+            process_.waitForFinished(3000);
+        }
+        Kill();
+    }
 
     // Starts it and points WAYLAND_DISPLAY at it. Returns why it could not, or an empty text.
     QString Start()
@@ -60,6 +72,15 @@ public:
                 args.prepend(QStringLiteral("--reuid=65534"));
                 program = QStringLiteral("setpriv");
             }
+        } else if (kind_ == Kwin) {
+            // The installed binary carries a file capability that a container may refuse; a
+            // plain copy has none.
+            const QString installed = QStandardPaths::findExecutable(QStringLiteral("kwin_wayland"));
+            program = runtime + QStringLiteral("/kwin_wayland");
+            if (installed.isEmpty() || !QFile::copy(installed, program))
+                return QStringLiteral("kwin_wayland is not installed");
+            args << QStringLiteral("--virtual") << QStringLiteral("--socket") << QStringLiteral("wayland-kwin")
+                 << QStringLiteral("--no-lockscreen");
         } else {
             program = QStringLiteral("weston");
             args << QStringLiteral("--backend=headless-backend.so") << QStringLiteral("--socket=wayland-weston")
@@ -79,7 +100,7 @@ public:
                     display_ = runtime + QLatin1Char('/') + s;
                     qputenv("WAYLAND_DISPLAY", QFile::encodeName(display_));
                     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
-                    return QString();
+                    return Answers() ? QString() : program + QStringLiteral(" does not answer");
                 }
             }
             if (process_.state() == QProcess::NotRunning)
@@ -98,24 +119,22 @@ public:
     }
 
 private:
+    // The socket comes before the compositor is ready; one answer to a client shows it is.
+    bool Answers()
+    {
+        wl_display* display = wl_display_connect(nullptr);
+        if (display == nullptr)
+            return false;
+        const bool ok = wl_display_roundtrip(display) >= 0;
+        wl_display_disconnect(display);
+        return ok;
+    }
+
     Kind kind_;
     QTemporaryDir dir_;
     QProcess process_;
     QString display_;
 };
-
-// Runs a Wayland client of the test (wl-copy, wl-paste) in the compositor's session.
-QByteArray Run(const QString& program, const QStringList& args, const QByteArray& input = {}, int* rc = nullptr)
-{
-    QProcess p;
-    p.start(program, args);
-    p.write(input);
-    p.closeWriteChannel();
-    p.waitForFinished(10000);
-    if (rc)
-        *rc = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    return p.readAllStandardOutput();
-}
 
 // Lets the event loop run until the condition holds or the time is up.
 template <class F>
@@ -132,12 +151,21 @@ bool WaitFor(F&& condition, int ms = 5000)
     return true;
 }
 
-bool SelectionEmpty()
+// What another data-control client is told about the clipboard (wl-paste would wait forever on
+// KWin, which tells a new client nothing while no selection is set).
+bool OthersSeeText()
 {
-    int rc = 0;
-    Run(QStringLiteral("wl-paste"), {QStringLiteral("--list-types")}, {}, &rc);
-    return rc != 0;
+    auto other = clip::DataControlClipboard::Connect();
+    return other && other->HasText();
 }
+
+// wl-copy holding its copy until the clipboard is taken from it.
+void CopyAndHold(QProcess& owner, const QString& text, const QStringList& options = {})
+{
+    owner.start(QStringLiteral("wl-copy"), QStringList{QStringLiteral("--foreground")} + options + QStringList{text});
+    QVERIFY(owner.waitForStarted());
+}
+
 
 }  // namespace
 
@@ -148,18 +176,25 @@ private:
     std::unique_ptr<Compositor> compositor;
     int changes = 0;
 
-    // A sway of its own with our data-control clipboard installed behind the clip:: functions.
-    void StartSway()
+    // A compositor of its own with our data-control clipboard installed behind the clip:: functions.
+    void StartCompositor(int kind = Compositor::Sway)
     {
-        compositor = std::make_unique<Compositor>(Compositor::Sway);
+        compositor = std::make_unique<Compositor>(Compositor::Kind(kind));
         const QString why = compositor->Start();
-        QVERIFY2(why.isEmpty(), qPrintable(QStringLiteral("sway cannot run here: ") + why));
+        QVERIFY2(why.isEmpty(), qPrintable(QStringLiteral("the compositor cannot run here: ") + why));
         auto board = clip::DataControlClipboard::Connect();
-        QVERIFY2(board != nullptr, "sway's data-control manager was not found");
+        QVERIFY2(board != nullptr, "the compositor's data-control manager was not found");
         board->Start();
         clip::InstallBackend(std::move(board));
         changes = 0;
         clip::SetChangeHandler([this] { ++changes; });
+    }
+
+    static void Compositors()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("sway") << int(Compositor::Sway);
+        QTest::newRow("kwin") << int(Compositor::Kwin);
     }
 
 private slots:
@@ -169,12 +204,15 @@ private slots:
         compositor.reset();
     }
 
+    void copiesAreSeenReadAndEmptiedWithoutFocus_data() { Compositors(); }
     void copiesAreSeenReadAndEmptiedWithoutFocus()
     {
-        StartSway();
+        QFETCH(int, kind);
+        StartCompositor(kind);
         QVERIFY(!clip::HasText());
         const QString rows = QString::fromUtf8("GRP # NAME\r\n7 3 Крейсер-М 50 2\r\n");
-        Run(QStringLiteral("wl-copy"), {}, rows.toUtf8());
+        QProcess owner;
+        CopyAndHold(owner, rows);
         QVERIFY2(WaitFor([] { return clip::HasText(); }), "a copy by another client is not seen");
         QVERIFY(changes >= 1);
         const std::optional<QString> got = clip::Text();
@@ -185,15 +223,19 @@ private slots:
         clip::Clear();
         QVERIFY(!clip::HasText());
         QVERIFY(!clip::HasTextFresh());
-        QVERIFY2(SelectionEmpty(), "the compositor still holds a selection after the emptying");
+        QVERIFY2(owner.waitForFinished(5000), "the owner was not told that its copy is gone");
+        QVERIFY2(!OthersSeeText(), "another client still sees text after the emptying");
         QVERIFY2(changes > before, "our own emptying reported no change");
 
         // The same text copied again is a new copy.
         const int emptied = changes;
-        Run(QStringLiteral("wl-copy"), {}, rows.toUtf8());
+        QProcess again;
+        CopyAndHold(again, rows);
         QVERIFY(WaitFor([] { return clip::HasText(); }));
         QVERIFY(changes > emptied);
         QCOMPARE(clip::Text().value_or(QString()), rows);
+        clip::Clear();
+        QVERIFY(again.waitForFinished(5000));
     }
 
     // Each type a copier may offer text under, alone, with its bytes read as the type says.
@@ -224,7 +266,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(bool, isText);
         QFETCH(QString, text);
-        StartSway();
+        StartCompositor();
         QProcess owner;
         owner.start(qEnvironmentVariable("WL_OFFER", QStringLiteral("wl_offer")), types);
         QVERIFY2(owner.waitForStarted(), "the test's copier wl_offer does not start");
@@ -241,37 +283,49 @@ private slots:
         QVERIFY(owner.waitForFinished(5000));
     }
 
+    void dataWithoutTextIsNoText_data() { Compositors(); }
     void dataWithoutTextIsNoText()
     {
-        StartSway();
-        Run(QStringLiteral("wl-copy"), {QStringLiteral("--type"), QStringLiteral("image/png")}, QByteArray("\x89PNG", 4));
+        QFETCH(int, kind);
+        StartCompositor(kind);
+        QProcess owner;
+        CopyAndHold(owner, QStringLiteral("PNG"), {QStringLiteral("--type"), QStringLiteral("image/png")});
         QVERIFY(WaitFor([this] { return changes >= 1; }));
         QVERIFY(!clip::HasText());
         QVERIFY(!clip::HasTextFresh());
         QVERIFY(!clip::Text().has_value());
         clip::Clear();
-        QVERIFY(SelectionEmpty());
+        QVERIFY2(owner.waitForFinished(5000), "the emptying did not take the picture off the clipboard");
     }
 
+    void anEmptyingByAnotherClientIsAChange_data() { Compositors(); }
     void anEmptyingByAnotherClientIsAChange()
     {
-        StartSway();
-        Run(QStringLiteral("wl-copy"), {}, QByteArray("GRP"));
+        QFETCH(int, kind);
+        StartCompositor(kind);
+        QProcess owner;
+        CopyAndHold(owner, QStringLiteral("GRP"));
         QVERIFY(WaitFor([] { return clip::HasText(); }));
         const int before = changes;
-        Run(QStringLiteral("wl-copy"), {QStringLiteral("--clear")});
+        QProcess other;
+        other.start(QStringLiteral("wl-copy"), {QStringLiteral("--clear")});
         QVERIFY(WaitFor([] { return !clip::HasText(); }));
         QVERIFY(changes > before);
+        for (QProcess* p : {&owner, &other}) {
+            p->kill();
+            p->waitForFinished();
+        }
     }
 
     // An owner that announces text and never sends it costs one bounded wait, then counts as no
     // text; the emptying still works.
+    void anOwnerThatNeverSendsCountsAsNoText_data() { Compositors(); }
     void anOwnerThatNeverSendsCountsAsNoText()
     {
-        StartSway();
+        QFETCH(int, kind);
+        StartCompositor(kind);
         QProcess owner;
-        owner.start(QStringLiteral("wl-copy"), {QStringLiteral("--foreground"), QStringLiteral("GRP # NAME")});
-        QVERIFY(owner.waitForStarted());
+        CopyAndHold(owner, QStringLiteral("GRP # NAME"));
         QVERIFY(WaitFor([] { return clip::HasText(); }));
         ::kill(static_cast<pid_t>(owner.processId()), SIGSTOP);
         QElapsedTimer clock;
@@ -282,16 +336,18 @@ private slots:
         QVERIFY2(waited < clip::DataControlClipboard::kReadMs + 1000, qPrintable(QString::number(waited)));
         QVERIFY(!clip::HasText());
         clip::Clear();
-        QVERIFY(SelectionEmpty());
         ::kill(static_cast<pid_t>(owner.processId()), SIGCONT);
         QVERIFY2(owner.waitForFinished(5000), "the owner was not told that its offer is gone");
     }
 
     // The compositor going away leaves a clipboard with no text, and nothing waits on it.
+    void aBrokenConnectionIsNoText_data() { Compositors(); }
     void aBrokenConnectionIsNoText()
     {
-        StartSway();
-        Run(QStringLiteral("wl-copy"), {}, QByteArray("GRP"));
+        QFETCH(int, kind);
+        StartCompositor(kind);
+        QProcess owner;
+        CopyAndHold(owner, QStringLiteral("GRP"));
         QVERIFY(WaitFor([] { return clip::HasText(); }));
         const int before = changes;
         compositor->Kill();
@@ -322,6 +378,7 @@ private slots:
         QTest::addColumn<bool>("dataControl");
         QTest::newRow("sway") << int(Compositor::Sway) << false << QString() << "wayland;xcb" << true;
         QTest::newRow("sway, the user's platform") << int(Compositor::Sway) << false << "xcb" << "xcb" << true;
+        QTest::newRow("kwin") << int(Compositor::Kwin) << true << QString() << "wayland;xcb" << true;
         QTest::newRow("weston with X") << int(Compositor::Weston) << true << QString() << "xcb" << false;
         QTest::newRow("weston alone") << int(Compositor::Weston) << false << QString() << "wayland" << false;
         QTest::newRow("weston, the user's platform") << int(Compositor::Weston) << true << "wayland" << "wayland" << false;
