@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <wayland-client.h>
+#include <xcb/xcb.h>
 
 #include "wlr-data-control-unstable-v1-client-protocol.h"
 
@@ -103,6 +104,8 @@ DataControlClipboard::DataControlClipboard(wl_display* display, int answerMs) : 
 DataControlClipboard::~DataControlClipboard()
 {
     delete notifier_.data();
+    if (x_)
+        xcb_disconnect(x_);
     DropDevice();
     if (manager_)
         zwlr_data_control_manager_v1_destroy(manager_);
@@ -193,6 +196,30 @@ void DataControlClipboard::Clear()
     zwlr_data_control_device_v1_set_selection(device_, nullptr);
     // Our own news comes back as a selection event: the next question sees the empty clipboard.
     Sync(answerMs_);
+    EmptyXClipboard();
+}
+
+void DataControlClipboard::EmptyXClipboard()
+{
+    // The compositor hands an X program's copy (the viewer under Wine) to Wayland, but after our
+    // emptying the X program still owns it, and X programs would still be offered the text.
+    if (!xAsked_) {
+        xAsked_ = true;
+        const char* display = std::getenv("DISPLAY");
+        if (display == nullptr || *display == '\0')
+            return;
+        x_ = xcb_connect(nullptr, nullptr);
+        xcb_intern_atom_reply_t* atom =
+            xcb_intern_atom_reply(x_, xcb_intern_atom(x_, 0, std::strlen("CLIPBOARD"), "CLIPBOARD"), nullptr);
+        if (atom)
+            xClipboard_ = atom->atom;
+        std::free(atom);
+    }
+    if (!x_ || xClipboard_ == 0 || xcb_connection_has_error(x_))
+        return;
+    // No owner at all, as of the server's own time: never older than the owner's, so never refused.
+    xcb_set_selection_owner(x_, XCB_NONE, xClipboard_, XCB_CURRENT_TIME);
+    xcb_flush(x_);
 }
 
 void DataControlClipboard::SetChangeHandler(std::function<void()> handler) { onChange_ = std::move(handler); }

@@ -13,6 +13,7 @@
 #include "app/clipboard_backend.h"
 
 struct wl_display;
+struct xcb_connection_t;
 struct wl_registry;
 struct wl_seat;
 struct zwlr_data_control_manager_v1;
@@ -57,6 +58,7 @@ private:
     bool Pump();                  // reads and dispatches what has arrived; never waits
     bool Sync(int ms);            // waits until the compositor has answered all we sent
     bool Broke();                 // the connection is gone: no text from now on
+    void EmptyXClipboard();
     void EnsureDevice();
     void DropDevice();
     void DropOffers();
@@ -79,6 +81,9 @@ private:
     Offer* selection_ = nullptr;
     bool unreadable_ = false;  // the selection's owner did not deliver its text in time
     QPointer<QSocketNotifier> notifier_;
+    xcb_connection_t* x_ = nullptr;  // the desktop's X server (Xwayland), asked for at the first emptying
+    bool xAsked_ = false;
+    uint32_t xClipboard_ = 0;
     std::function<void()> onChange_;
 };
 
