@@ -9,7 +9,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <csignal>
 #include <cstdlib>
 
 #include <unistd.h>
@@ -210,10 +209,14 @@ private slots:
     {
         QFETCH(int, kind);
         StartCompositor(kind);
+        // The test's own copier, told to accept every request for its text and never send it.
         QProcess owner;
-        CopyAndHold(owner, QStringLiteral("GRP # NAME"));
+        owner.start(qEnvironmentVariable("WL_OFFER", QStringLiteral("wl_offer")),
+                    {QStringLiteral("--hang"), QStringLiteral("text/plain;charset=utf-8")});
+        QVERIFY2(owner.waitForStarted(), "the test's copier wl_offer does not start");
+        owner.write("GRP # NAME");
+        owner.closeWriteChannel();
         QVERIFY(WaitFor([] { return clip::HasText(); }));
-        ::kill(static_cast<pid_t>(owner.processId()), SIGSTOP);
         QElapsedTimer clock;
         clock.start();
         const std::optional<QString> got = clip::Text();
@@ -221,8 +224,8 @@ private slots:
         QVERIFY(!got.has_value());
         QVERIFY2(waited < clip::DataControlClipboard::kReadMs + 1000, qPrintable(QString::number(waited)));
         QVERIFY(!clip::HasText());
+        QVERIFY(!clip::HasTextFresh());
         clip::Clear();
-        ::kill(static_cast<pid_t>(owner.processId()), SIGCONT);
         QVERIFY2(owner.waitForFinished(5000), "the owner was not told that its offer is gone");
     }
 
