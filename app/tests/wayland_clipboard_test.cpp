@@ -18,6 +18,7 @@
 #include "app/clipboard_wayland.h"
 #include "app/platform_choice.h"
 #include "app/tests/compositor.h"
+#include "app/tests/manager_loss.h"
 
 namespace {
 
@@ -248,6 +249,41 @@ private slots:
         QVERIFY(!clip::Text().has_value());
         clip::Clear();
         QVERIFY2(clock.elapsed() < 500, qPrintable(QString::number(clock.elapsed())));
+    }
+
+    // A compositor that takes its data-control manager away (none here does it on demand, so a
+    // stand-in does): no text from then on, nothing waits, and a manager offered again serves.
+    void aManagerThatGoesAwayIsNoText()
+    {
+        QTemporaryDir runtime;
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+        ManagerLoss server;
+        const QString socket = server.Start();
+        QVERIFY2(!socket.isEmpty(), "the stand-in compositor does not listen");
+        qputenv("WAYLAND_DISPLAY", socket.toLocal8Bit());
+        auto board = clip::DataControlClipboard::Connect();
+        QVERIFY(board != nullptr);
+        clip::DataControlClipboard* seen = board.get();
+        board->Start();
+        clip::InstallBackend(std::move(board));
+        changes = 0;
+        clip::SetChangeHandler([this] { ++changes; });
+        QVERIFY(seen->Serving());
+
+        server.RemoveManager();
+        QVERIFY2(WaitFor([seen] { return !seen->Serving(); }), "the manager's removal was not noticed");
+        QVERIFY(changes >= 1);
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(!clip::HasText());
+        QVERIFY(!clip::HasTextFresh());
+        QVERIFY(!clip::Text().has_value());
+        clip::Clear();
+        QVERIFY2(clock.elapsed() < 500, qPrintable(QString::number(clock.elapsed())));
+
+        server.AddManager();
+        QVERIFY2(WaitFor([seen] { return seen->Serving(); }), "a manager offered again is not taken up");
+        clip::InstallBackend(nullptr);
     }
 
     void noCompositorAtTheSocketGivesNoBackEnd()
