@@ -45,7 +45,8 @@ QClipboard* Board()
         // First use, or a new application object with a new clipboard.
         c.board = cb;
         c.known = false;
-        QObject::connect(cb, &QClipboard::dataChanged, cb, &NotifyChanged);
+        if (!InstalledBackend())
+            QObject::connect(cb, &QClipboard::dataChanged, cb, &NotifyChanged);
     }
     return cb;
 }

@@ -1,8 +1,8 @@
 #include "app/clipboard_backend.h"
 
-#include <QClipboard>
 #include <QGuiApplication>
-#include <QObject>
+
+#include "app/clipboard.h"
 
 namespace clip {
 namespace {
@@ -15,21 +15,14 @@ std::unique_ptr<Backend>& Installed()
 
 }  // namespace
 
-void InstallBackend(std::unique_ptr<Backend> backend) { Installed() = std::move(backend); }
+void InstallBackend(std::unique_ptr<Backend> backend)
+{
+    if (backend)
+        backend->SetChangeHandler(&NotifyChanged);
+    Installed() = std::move(backend);
+}
 
 Backend* InstalledBackend() { return Installed().get(); }
-
-void SetChangeHandler(std::function<void()> handler)
-{
-    if (Backend* backend = InstalledBackend()) {
-        backend->SetChangeHandler(std::move(handler));
-        return;
-    }
-    static QMetaObject::Connection connection;
-    QObject::disconnect(connection);
-    if (handler)
-        connection = QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, std::move(handler));
-}
 
 QString TakeWatchNote()
 {

@@ -22,19 +22,17 @@ public:
     virtual std::optional<QString> Text() = 0;
     // Empties the clipboard. A clipboard that cannot be reached any more counts as empty.
     virtual void Clear() = 0;
-    // Called on every new selection and every emptying, our own included.
+    // Called on every new selection and every emptying, our own included. InstallBackend points
+    // it at clip::NotifyChanged, the window's one change notification.
     virtual void SetChangeHandler(std::function<void()> handler) = 0;
 };
 
-// Chosen once at start-up, after the application object exists and before the window.
+// Chosen once at start-up, after the application object exists and before the window. While a
+// back end is installed, Qt's clipboard is neither asked nor followed.
 void InstallBackend(std::unique_ptr<Backend> backend);
 
 // The installed back end, or nullptr when Qt's clipboard serves.
 Backend* InstalledBackend();
-
-// Calls handler on every change of whichever clipboard serves (a new copy, an emptying); the
-// handler of an earlier call is replaced.
-void SetChangeHandler(std::function<void()> handler);
 
 // What the player should know before relying on the watch, the first time it is asked, when the
 // clipboard only reports copies while our window has the focus (Qt's own Wayland clipboard).

@@ -1,7 +1,6 @@
 #include "app/clipboard_wayland.h"
 
 #include <QCoreApplication>
-#include <QStringDecoder>
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -15,6 +14,7 @@
 #include <wayland-client.h>
 #include <xcb/xcb.h>
 
+#include "text/clipforms.h"
 #include "wlr-data-control-unstable-v1-client-protocol.h"
 
 namespace clip {
@@ -23,14 +23,15 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // Text types in the order we read them. The X11 names come from Xwayland's bridge. The plain
-// names carry no charset: UTF-8 when the bytes are valid UTF-8, Latin-1 otherwise, as X11 does.
+// names carry no charset: UTF-8 when the bytes are valid UTF-8, Latin-1 otherwise, as on X11.
+enum class Form { Utf8, Latin1OrUtf8, Compound };
 struct TextType {
     const char* name;
-    bool utf8;
+    Form form;
 };
 constexpr TextType kTextTypes[] = {
-    {"text/plain;charset=utf-8", true}, {"UTF8_STRING", true}, {"text/plain", false},
-    {"STRING", false},                  {"TEXT", false},
+    {"text/plain;charset=utf-8", Form::Utf8}, {"UTF8_STRING", Form::Utf8},   {"text/plain", Form::Latin1OrUtf8},
+    {"STRING", Form::Latin1OrUtf8},           {"TEXT", Form::Latin1OrUtf8}, {"COMPOUND_TEXT", Form::Compound},
 };
 
 const TextType* BestTextType(const std::vector<std::string>& offered)
@@ -42,14 +43,18 @@ const TextType* BestTextType(const std::vector<std::string>& offered)
     return nullptr;
 }
 
-QString Decode(const QByteArray& bytes, bool utf8)
+// The same readings as the X11 clipboard's, cp1251 text that Wine read as Latin-1 included.
+QString Decode(const QByteArray& bytes, Form form)
 {
-    // Stateless: a cut sequence at the end is an error, not the start of more text.
-    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    QString text = decoder(bytes);
-    if (utf8 || !decoder.hasError())
-        return text;
-    return QString::fromLatin1(bytes);
+    const std::string_view view(bytes.constData(), static_cast<size_t>(bytes.size()));
+    std::u16string text;
+    if (form == Form::Utf8)
+        text = QString::fromUtf8(bytes).toStdU16String();
+    else if (form == Form::Latin1OrUtf8)
+        text = DecodeLatin1OrUtf8(view);
+    else
+        text = DecodeCompoundText(view);
+    return QString::fromStdU16String(RecoverCp1251ReadAsLatin1(text));
 }
 
 int MsLeft(Clock::time_point deadline)
@@ -133,7 +138,9 @@ bool DataControlClipboard::HasText()
 
 bool DataControlClipboard::HasTextFresh()
 {
+    // Asked anew: an offer that gave no text before may give it now.
     Sync(answerMs_);
+    unreadable_ = false;
     return HasText();
 }
 
@@ -180,12 +187,13 @@ std::optional<QString> DataControlClipboard::Text()
             break;
     }
     ::close(fds[0]);
-    if (!complete && bytes.size() < kMaxTextBytes) {
-        // An owner that hangs is not asked again: its offer counts as no text until the next copy.
+    if ((!complete && bytes.size() < kMaxTextBytes) || bytes.isEmpty()) {
+        // An owner that hangs or sends nothing is not asked again by the watch: its offer counts
+        // as no text until the next copy, and stays where it is.
         unreadable_ = true;
         return std::nullopt;
     }
-    return Decode(bytes, type->utf8);
+    return Decode(bytes, type->form);
 }
 
 void DataControlClipboard::Clear()

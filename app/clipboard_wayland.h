@@ -79,7 +79,7 @@ private:
     zwlr_data_control_device_v1* device_ = nullptr;
     std::vector<std::unique_ptr<Offer>> offers_;  // introduced by the compositor, not yet replaced
     Offer* selection_ = nullptr;
-    bool unreadable_ = false;  // the selection's owner did not deliver its text in time
+    bool unreadable_ = false;  // the selection's owner sent no text in time (until asked afresh)
     QPointer<QSocketNotifier> notifier_;
     xcb_connection_t* x_ = nullptr;  // the desktop's X server (Xwayland), asked for at the first emptying
     bool xAsked_ = false;

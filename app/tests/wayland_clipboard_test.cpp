@@ -73,7 +73,6 @@ private:
         board->Start();
         clip::InstallBackend(std::move(board));
         changes = 0;
-        clip::SetChangeHandler([this] { ++changes; });
     }
 
     static void Compositors()
@@ -84,6 +83,12 @@ private:
     }
 
 private slots:
+    void initTestCase()
+    {
+        // The window's one change notification, fed by whichever clipboard serves.
+        connect(clip::Notifier(), &clip::Changes::Changed, this, [this] { ++changes; });
+    }
+
     void cleanup()
     {
         clip::InstallBackend(nullptr);
@@ -136,9 +141,12 @@ private slots:
         QTest::newRow("utf-8 by MIME name") << QStringList{"text/plain;charset=utf-8"} << utf8 << true << cyrillic;
         QTest::newRow("UTF8_STRING of X11") << QStringList{"UTF8_STRING"} << utf8 << true << cyrillic;
         QTest::newRow("text/plain, UTF-8 bytes") << QStringList{"text/plain"} << utf8 << true << cyrillic;
-        QTest::newRow("text/plain, Latin-1 bytes") << QStringList{"text/plain"} << QByteArray("caf\xe9") << true
-                                                   << QString::fromUtf8("café");
-        QTest::newRow("STRING of X11") << QStringList{"STRING"} << QByteArray("caf\xe9") << true << QString::fromUtf8("café");
+        // Windows-1251 bytes under a Latin-1 type, as Wine offers them under a non-Russian locale.
+        const QByteArray cp1251("GRP \xca\xf0\xe5\xe9\xf1\xe5\xf0");
+        QTest::newRow("text/plain, cp1251 bytes") << QStringList{"text/plain"} << cp1251 << true << cyrillic;
+        QTest::newRow("STRING of X11, cp1251 bytes") << QStringList{"STRING"} << cp1251 << true << cyrillic;
+        QTest::newRow("COMPOUND_TEXT of X11") << QStringList{"COMPOUND_TEXT"} << QByteArray("GRP # NAME") << true
+                                              << QStringLiteral("GRP # NAME");
         QTest::newRow("TEXT of X11") << QStringList{"TEXT"} << utf8 << true << cyrillic;
         QTest::newRow("the UTF-8 type first") << QStringList{"STRING", "text/plain;charset=utf-8"} << utf8 << true
                                               << cyrillic;
@@ -224,8 +232,9 @@ private slots:
         const qint64 waited = clock.elapsed();
         QVERIFY(!got.has_value());
         QVERIFY2(waited < clip::DataControlClipboard::kReadMs + 1000, qPrintable(QString::number(waited)));
+        // The watch does not ask again; a paste asked for afresh does.
         QVERIFY(!clip::HasText());
-        QVERIFY(!clip::HasTextFresh());
+        QVERIFY(clip::HasTextFresh());
         clip::Clear();
         QVERIFY2(owner.waitForFinished(5000), "the owner was not told that its offer is gone");
     }
@@ -267,7 +276,6 @@ private slots:
         board->Start();
         clip::InstallBackend(std::move(board));
         changes = 0;
-        clip::SetChangeHandler([this] { ++changes; });
         QVERIFY(seen->Serving());
 
         server.RemoveManager();

@@ -2,8 +2,8 @@
 # The clipboard through a Wayland compositor's data-control protocol when things go wrong: an
 # owner that announces text and never sends it, and the compositor going away under the running
 # program. The clipboard is sway's (started here, as nobody); the window lives on the test's X
-# display, as under Xwayland, and takes xdotool's keys. The window is never held for more than a
-# few seconds, the watch then sees no text, and the table keeps every row.
+# display, as under Xwayland, and takes xdotool's keys. The window is held once for a few seconds
+# at most, the watch then sees no text, and the table keeps every row.
 source "$(dirname "$0")/lib.sh"
 : "${WL_OFFER:?WL_OFFER must name the test copier wl_offer}"
 
@@ -46,13 +46,16 @@ sleep 0.3
 wl-copy "$(crlf "$VIEWER_HEADER" "$ROW1")"
 wait_until 3 selection_empty || fail "the copy was not taken off the compositor's clipboard within 3 s"
 
-note "an owner that never sends its text holds the window a few seconds at most"
+note "an owner that never sends its text: one wait of a few seconds, one word, then no more asking"
 "$WL_OFFER" --hang 'text/plain;charset=utf-8' >"$E2E_TMP/offer.out" 2>&1 <<<"$(crlf "$VIEWER_HEADER" '1 1 Hung 1 1 0 1 F1 IN_ORBIT Rx')" &
-track $!
+HUNG_PID=$!
+track "$HUNG_PID"
 wait_until 5 grep -q offered "$E2E_TMP/offer.out" || fail "the hanging copier did not start: $(cat "$E2E_TMP/offer.out")"
-sleep 4.5
+expect_message 'Пусто в Clipboard ...' 8
+sleep 1
 app_running || fail "the program ended while reading from a hanging owner"
-no_other_window || fail "a message box opened over a read that never came"
+no_other_window || fail "the hanging owner was asked again"
+kill -0 "$HUNG_PID" 2>/dev/null || fail "the copy that never came was taken off the clipboard"
 wl-copy "$(crlf "$VIEWER_HEADER" "$ROW2")"
 wait_until 3 selection_empty || fail "after the hanging owner, a new copy was not taken within 3 s"
 
