@@ -40,11 +40,14 @@ start_sway
 start_app
 wait_first_tick
 
-note "with the watch on, a copy made through the compositor is pasted"
+note "with the watch on, a copy made through the compositor is pasted, and the X clipboard emptied too"
 click_watch
 sleep 0.3
+# An X program still owning a copy (as one whose copy the compositor handed to Wayland would).
+offer_clipboard 'an older copy'
 wl-copy "$(crlf "$VIEWER_HEADER" "$ROW1")"
 wait_until 3 selection_empty || fail "the copy was not taken off the compositor's clipboard within 3 s"
+wait_clipboard_taken 3
 
 note "an owner that never sends its text: one wait of a few seconds, one word, then no more asking"
 "$WL_OFFER" --hang 'text/plain;charset=utf-8' >"$E2E_TMP/offer.out" 2>&1 <<<"$(crlf "$VIEWER_HEADER" '1 1 Hung 1 1 0 1 F1 IN_ORBIT Rx')" &
