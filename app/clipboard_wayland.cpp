@@ -63,6 +63,21 @@ int MsLeft(Clock::time_point deadline)
     return left > 0 ? static_cast<int>(left) : 0;
 }
 
+// ext_data_control_v1, the protocol's successor on newer compositors, is the same protocol under
+// new names: every request and event in the same place with the same arguments, version 1 with
+// the primary selection. The manager is bound under its own name; the objects made from it
+// follow the same description.
+const wl_interface* ExtManagerInterface()
+{
+    static const wl_interface ext = [] {
+        wl_interface i = zwlr_data_control_manager_v1_interface;
+        i.name = "ext_data_control_manager_v1";
+        i.version = 1;
+        return i;
+    }();
+    return &ext;
+}
+
 // A text larger than this is no group table; the rest is not read.
 constexpr qsizetype kMaxTextBytes = 64 << 20;
 
@@ -358,10 +373,13 @@ void DataControlClipboard::Listeners::OnGlobal(void* data, wl_registry* registry
     if (std::strcmp(interface, wl_seat_interface.name) == 0 && !self->seat_) {
         self->seat_ = static_cast<wl_seat*>(wl_registry_bind(registry, name, &wl_seat_interface, 1));
         self->seatName_ = name;
-    } else if (std::strcmp(interface, zwlr_data_control_manager_v1_interface.name) == 0 && !self->manager_) {
+    } else if (!self->manager_ && (std::strcmp(interface, zwlr_data_control_manager_v1_interface.name) == 0 ||
+                                   std::strcmp(interface, ExtManagerInterface()->name) == 0)) {
         // Version 1 is all we use: the regular selection.
-        self->manager_ = static_cast<zwlr_data_control_manager_v1*>(
-            wl_registry_bind(registry, name, &zwlr_data_control_manager_v1_interface, 1));
+        const wl_interface* manager = std::strcmp(interface, ExtManagerInterface()->name) == 0
+                                          ? ExtManagerInterface()
+                                          : &zwlr_data_control_manager_v1_interface;
+        self->manager_ = static_cast<zwlr_data_control_manager_v1*>(wl_registry_bind(registry, name, manager, 1));
         self->managerName_ = name;
     }
     self->EnsureDevice();

@@ -27,9 +27,9 @@ void GetDevice(wl_client* client, wl_resource* manager, uint32_t id, wl_resource
 
 const struct zwlr_data_control_manager_v1_interface managerImpl = {CreateSource, GetDevice, DestroyResource};
 
-void BindManager(wl_client* client, void*, uint32_t version, uint32_t id)
+void BindManager(wl_client* client, void* data, uint32_t version, uint32_t id)
 {
-    wl_resource* r = wl_resource_create(client, &zwlr_data_control_manager_v1_interface, version, id);
+    wl_resource* r = wl_resource_create(client, static_cast<const wl_interface*>(data), version, id);
     wl_resource_set_implementation(r, &managerImpl, nullptr, nullptr);
 }
 
@@ -38,11 +38,24 @@ void BindSeat(wl_client* client, void*, uint32_t version, uint32_t id)
     wl_resource_create(client, &wl_seat_interface, version, id);
 }
 
+// The successor protocol is the same on the wire under another name.
+const wl_interface* ExtManager()
+{
+    static const wl_interface ext = [] {
+        wl_interface i = zwlr_data_control_manager_v1_interface;
+        i.name = "ext_data_control_manager_v1";
+        i.version = 1;
+        return i;
+    }();
+    return &ext;
+}
+
 }  // namespace
 
 struct ManagerLoss::Server {
     wl_display* display = nullptr;
     wl_global* manager = nullptr;
+    const wl_interface* managerInterface = &zwlr_data_control_manager_v1_interface;
     int wake[2] = {-1, -1};
     std::thread thread;
 
@@ -56,8 +69,7 @@ struct ManagerLoss::Server {
                 wl_global_destroy(self->manager);
                 self->manager = nullptr;
             } else if (c == 'a' && !self->manager) {
-                self->manager = wl_global_create(self->display, &zwlr_data_control_manager_v1_interface, 1, nullptr,
-                                                 BindManager);
+                self->manager = self->CreateManager();
             } else if (c == 'q') {
                 wl_display_terminate(self->display);
             }
@@ -66,6 +78,11 @@ struct ManagerLoss::Server {
     }
 
     void Send(char c) { (void)!::write(wake[1], &c, 1); }
+
+    wl_global* CreateManager()
+    {
+        return wl_global_create(display, managerInterface, 1, const_cast<wl_interface*>(managerInterface), BindManager);
+    }
 };
 
 ManagerLoss::ManagerLoss() : server_(new Server) {}
@@ -83,15 +100,17 @@ ManagerLoss::~ManagerLoss()
             ::close(fd);
 }
 
-QString ManagerLoss::Start()
+QString ManagerLoss::Start(bool ext)
 {
     Server& s = *server_;
+    if (ext)
+        s.managerInterface = ExtManager();
     s.display = wl_display_create();
     const char* socket = s.display ? wl_display_add_socket_auto(s.display) : nullptr;
     if (!socket || ::pipe2(s.wake, O_CLOEXEC | O_NONBLOCK) != 0)
         return QString();
     wl_global_create(s.display, &wl_seat_interface, 1, nullptr, BindSeat);
-    s.manager = wl_global_create(s.display, &zwlr_data_control_manager_v1_interface, 1, nullptr, BindManager);
+    s.manager = s.CreateManager();
     wl_event_loop_add_fd(wl_display_get_event_loop(s.display), s.wake[0], WL_EVENT_READABLE, &Server::OnWake, &s);
     s.thread = std::thread([&s] { wl_display_run(s.display); });
     return QString::fromLocal8Bit(socket);

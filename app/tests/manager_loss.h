@@ -11,7 +11,8 @@ public:
     ~ManagerLoss();
 
     // Listens on a socket in XDG_RUNTIME_DIR; returns its name for WAYLAND_DISPLAY, or an empty text.
-    QString Start();
+    // The manager is offered under the name of ext_data_control_v1, or of the wlroots protocol.
+    QString Start(bool ext = false);
     void RemoveManager();
     void AddManager();
 

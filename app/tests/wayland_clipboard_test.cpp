@@ -262,12 +262,20 @@ private slots:
 
     // A compositor that takes its data-control manager away (none here does it on demand, so a
     // stand-in does): no text from then on, nothing waits, and a manager offered again serves.
+    void aManagerThatGoesAwayIsNoText_data()
+    {
+        QTest::addColumn<bool>("ext");
+        QTest::newRow("wlroots protocol") << false;
+        QTest::newRow("ext protocol") << true;  // newer compositors; none here offers it
+    }
+
     void aManagerThatGoesAwayIsNoText()
     {
+        QFETCH(bool, ext);
         QTemporaryDir runtime;
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
         ManagerLoss server;
-        const QString socket = server.Start();
+        const QString socket = server.Start(ext);
         QVERIFY2(!socket.isEmpty(), "the stand-in compositor does not listen");
         qputenv("WAYLAND_DISPLAY", socket.toLocal8Bit());
         auto board = clip::DataControlClipboard::Connect();
