@@ -1,0 +1,134 @@
+#!/usr/bin/env bash
+# The clipboard watch on a real Wayland desktop: the compositor named by the argument (sway,
+# kwin or mutter) with its Xwayland, the session environment it gives, no Qt platform chosen.
+# With the watch on and another window holding the focus, group lines copied by a native
+# Wayland client and by an X11 client each give exactly one row within one polling delay plus
+# a little, and leave the clipboard empty; the paste command (Shift+F5) works too.
+#
+# Usage: wayland_watch.sh sway|kwin|mutter
+source "$(dirname "$0")/../e2e/lib.sh"
+source "$(dirname "$0")/lib.sh"
+
+COMPOSITOR=${1:?name the compositor: sway, kwin or mutter}
+E2E_NAME=wayland-$COMPOSITOR
+POLL_MS=100                   # the watch's polling delay at start
+LIMIT_MS=$((POLL_MS + 1000))  # one delay plus a little
+WAIT_S=6                      # how long a copy is given before it counts as not taken
+SETTLE_MS=300                 # an empty clipboard must stay empty this long
+
+# copy_text NAME: the viewer's header and one group line of ship type NAME, as the next copy.
+copy_text() { crlf "$VIEWER_HEADER" "3 5 $1 99.5 2.5 0.5 12.5 F1 IN_ORBIT Rx" >"$E2E_TMP/copy.txt"; }
+row_of() { printf '%s|%s|5|100.000|25.000|2.5|12.5|Rx Grp=3  [IN_ORBIT]  Fleet=F1' "$1" "$2"; }
+
+# expect_taken CASE FROM START: after a copy, the viewer sees the clipboard emptied within the
+# limit; records the delay from START to gone. START is the viewer's event "copied" (its own
+# copy) or the time another copier was started.
+DELAYS=()
+expect_taken() {
+    local case=$1 from=$2 t0=$3 t1 ms
+    if [ "$t0" = copied ]; then
+        wait_until 5 has_viewer_event "$from" copied || {
+            soft_fail "$case: the viewer did not copy"
+            DELAYS+=("$case=no copy")
+            return 0
+        }
+        t0=$(viewer_event "$from" copied)
+    fi
+    if ! wait_until "$WAIT_S" viewer_gone_for "$from" "$SETTLE_MS"; then
+        soft_fail "$case: the copy was not taken off the clipboard within $WAIT_S s"
+        DELAYS+=("$case=not taken in ${WAIT_S}s")
+        return 0
+    fi
+    t1=$(viewer_gone_for "$from" "$SETTLE_MS")
+    ms=$(ms_between "$t0" "$t1")
+    note "$case: taken off the clipboard $ms ms after the copy"
+    [ "$ms" -le "$LIMIT_MS" ] || soft_fail "$case: taken after $ms ms, more than $LIMIT_MS ms"
+    DELAYS+=("$case=$ms ms")
+}
+delay_of() {
+    local d
+    for d in "${DELAYS[@]}"; do [ "${d%%=*}" = "$1" ] && { echo "${d#*=}"; return; }; done
+    echo "-"
+}
+
+start_compositor "$COMPOSITOR"
+start_app_focused
+wait_first_tick
+
+note "Shift+F5 pastes a copy made by a native Wayland client (wl-copy) while the program has the focus"
+copy_text PasteKey
+wl-copy --foreground <"$E2E_TMP/copy.txt" >/dev/null 2>"$E2E_TMP/wl-copy-1.log" &
+WLCOPY_PID=$!
+track "$WLCOPY_PID"
+sleep 1
+kill -0 "$WLCOPY_PID" 2>/dev/null || fail "wl-copy lost the clipboard although the watch is off"
+t0=$(date +%s.%N)
+send_keys shift+F5
+wlcopy_gone() { ! kill -0 "$WLCOPY_PID" 2>/dev/null; }
+if wait_until 5 wlcopy_gone; then
+    DELAYS+=("Shift+F5 (wl-copy)=$(ms_between "$t0" "$(date +%s.%N)") ms from the key")
+else
+    soft_fail "Shift+F5: the copy stayed on the clipboard (wl-copy still owns it)"
+    DELAYS+=("Shift+F5 (wl-copy)=not taken")
+fi
+
+note "the watch is switched on from the keyboard (Shift+Tab twice reaches the check box, Space ticks it)"
+send_keys shift+Tab shift+Tab space
+sleep 0.5
+
+note "an X11 window holds the focus; it copies, then xclip copies"
+start_viewer x11
+copy_text CopyX11
+from=$(viewer_mark)
+send_keys ctrl+c
+expect_taken "X11 (viewer)" "$from" copied
+copy_text CopyXclip
+from=$(viewer_mark)
+t0=$(date +%s.%N)
+xclip -quiet -selection clipboard -i "$E2E_TMP/copy.txt" >/dev/null 2>"$E2E_TMP/xclip.log" &
+track $!
+expect_taken "X11 (xclip)" "$from" "$t0"
+
+note "a native Wayland window holds the focus; it copies, then wl-copy copies"
+start_viewer wayland
+grep -q '^start-empty ' "$VIEWER_LOG" ||
+    soft_fail "after the X11 copies a Wayland client still finds text on the clipboard"
+copy_text CopyWayland
+from=$(viewer_mark)
+send_keys ctrl+c
+expect_taken "Wayland (viewer)" "$from" copied
+copy_text CopyWlcopy
+from=$(viewer_mark)
+t0=$(date +%s.%N)
+wl-copy --foreground <"$E2E_TMP/copy.txt" >/dev/null 2>"$E2E_TMP/wl-copy-2.log" &
+track $!
+expect_taken "Wayland (wl-copy)" "$from" "$t0"
+
+note "the copiers end; nothing is offered again (a compositor may keep an exiting owner's text)"
+for p in "${VIEWER_PIDS[@]}"; do kill "$p" 2>/dev/null || true; done
+sleep 4
+start_viewer wayland
+grep -q '^start-empty ' "$VIEWER_LOG" || soft_fail "after the copiers ended a Wayland client finds text on the clipboard"
+clipboard_empty || soft_fail "after the copiers ended an X11 client finds text on the clipboard"
+
+compositor_running || fail "$WL_NAME ended during the test"
+close_app_normally
+
+echo "== $WL_NAME | Qt platform chosen: $APP_PLATFORM"
+echo "   compositor   | platform | copier                       | rows | delay from copy to empty clipboard"
+for c in "PasteKey:Shift+F5 (wl-copy)" "CopyX11:X11 (viewer)" "CopyXclip:X11 (xclip)" \
+         "CopyWayland:Wayland (viewer)" "CopyWlcopy:Wayland (wl-copy)"; do
+    name=${c%%:*} label=${c#*:}
+    rows=$(rows_named "$name")
+    [ "$rows" -eq 1 ] || soft_fail "$label: $rows rows of $name, expected exactly one"
+    result "$label" "$rows" "$(delay_of "$label")"
+done
+printf '   %s\n' "${WL_RESULTS[@]}"
+
+if [ ${#WL_FAILED[@]} -eq 0 ]; then
+    expect_table "$CAPTIONS" "$(filled_row 1)" "$(row_of 2 PasteKey)" "$(row_of 3 CopyX11)" \
+        "$(row_of 4 CopyXclip)" "$(row_of 5 CopyWayland)" "$(row_of 6 CopyWlcopy)"
+    note "every copy gave one row on $WL_NAME"
+else
+    fail "${#WL_FAILED[@]} check(s) failed on $WL_NAME"
+fi
