@@ -44,7 +44,7 @@ wl_exit() {
                 echo "   screen at failure: $E2E_OUT/$E2E_NAME-failure.png" >&2
         fi
         local f
-        for f in "$E2E_TMP"/compositor.log "$E2E_TMP"/viewer-*.log; do
+        for f in "$E2E_TMP"/compositor.log "$E2E_TMP"/viewer-*.log "$E2E_TMP"/wayland-reader.log; do
             [ -s "$f" ] || continue
             echo "-- $(basename "$f") (last lines):" >&2
             tail -n 15 "$f" | sed 's/^/   /' >&2
@@ -235,6 +235,7 @@ start_compositor() {
       mutter) start_mutter ;;
       *) fail "unknown compositor $1" ;;
     esac
+    case $1 in sway | kwin) start_wayland_reader ;; esac
     compositor_running || fail "$WL_NAME ended right after its start"
     note "$WL_NAME: WAYLAND_DISPLAY=$WAYLAND_DISPLAY DISPLAY=$DISPLAY"
 }
@@ -247,6 +248,7 @@ compositor_running() { kill -0 "$WL_PID" 2>/dev/null; }
 start_viewer() {
     VIEWER_N=$((VIEWER_N + 1))
     VIEWER_LOG=$E2E_TMP/viewer-$VIEWER_N-$1.log
+    VIEWER_KIND=$1
     GDK_BACKEND=$1 "$PY" "$WL_DIR/viewer.py" "Vexar $VIEWER_N" "$E2E_TMP/copy.txt" >"$VIEWER_LOG" 2>&1 &
     VIEWER_PID=$!
     track "$VIEWER_PID"
@@ -255,20 +257,48 @@ start_viewer() {
     wait_until 5 grep -q '^start-' "$VIEWER_LOG" || fail "the $1 viewer did not look at the clipboard"
 }
 
-# viewer_mark: the number of lines logged so far; viewer_event reads only later lines.
-viewer_mark() { wc -l <"$VIEWER_LOG"; }
+# log_mark LOG: the number of lines LOG holds so far; the readers below see only later lines.
+log_mark() { wc -l <"$1"; }
 
-# viewer_event FROM EVENT: the time of the first EVENT logged after line FROM, or nothing.
-viewer_event() { tail -n "+$(($1 + 1))" "$VIEWER_LOG" | awk -v e="$2" '$1 == e { print $2; exit }'; }
-has_viewer_event() { [ -n "$(viewer_event "$1" "$2")" ]; }
+# log_event LOG FROM EVENT: the time of the first EVENT logged after line FROM, or nothing.
+log_event() { tail -n "+$(($2 + 1))" "$1" | awk -v e="$3" '$1 == e { print $2; exit }'; }
+has_log_event() { [ -n "$(log_event "$@")" ]; }
 
-# viewer_gone_for FROM MS: the clipboard, as the viewer saw it after line FROM, went empty and
-# has stayed empty for MS milliseconds; prints when it went empty. (An X11 copy can vanish for a
+# log_gone_for LOG FROM MS: the clipboard, as seen in LOG after line FROM, went empty and has
+# stayed empty for MS milliseconds; prints when it went empty. (An X11 copy can vanish for a
 # moment while the compositor takes it over to the Wayland side and offers it back.)
-viewer_gone_for() {
-    tail -n "+$(($1 + 1))" "$VIEWER_LOG" | awk -v hold="$2" -v now="$(date +%s.%N)" '
+log_gone_for() {
+    tail -n "+$(($2 + 1))" "$1" | awk -v hold="$3" -v now="$(date +%s.%N)" '
         $1 ~ /^(copied|offer|gone|start-offer|start-empty)$/ { last = $1; t = $2 }
         END { if (last == "gone" && (now - t) * 1000 >= hold) { print t; exit 0 } exit 1 }'
+}
+
+viewer_mark() { log_mark "$VIEWER_LOG"; }
+viewer_event() { log_event "$VIEWER_LOG" "$@"; }
+has_viewer_event() { has_log_event "$VIEWER_LOG" "$@"; }
+
+# ---------------------------------------------------------------- the Wayland clipboard, unfocused
+
+# Where the compositor offers the data-control protocol (sway, KWin), a reader that needs no
+# focus logs "offer T" and "gone T" for the Wayland clipboard, T being when the look began.
+# KWin does not answer a new reader while the clipboard is empty, so a look that times out
+# counts as empty. READER_LOG is empty where there is no such reader (Mutter).
+READER_LOG=""
+start_wayland_reader() {
+    READER_LOG=$E2E_TMP/wayland-reader.log
+    (
+        last=""
+        while :; do
+            t=$(date +%s.%N)
+            out=$(timeout 0.3 wl-paste --list-types 2>&1) && [[ $out != *"No selection"* ]] &&
+                state=offer || state=gone
+            [ "$state" = "$last" ] || echo "$state $t"
+            last=$state
+            sleep 0.02
+        done
+    ) >"$READER_LOG" 2>/dev/null &
+    track $!
+    wait_until 5 test -s "$READER_LOG" || fail "the data-control reader of the Wayland clipboard did not start"
 }
 
 # ms_between T1 T2: milliseconds from T1 to T2 (seconds with decimals).

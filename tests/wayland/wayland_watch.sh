@@ -20,12 +20,19 @@ SETTLE_MS=300                 # an empty clipboard must stay empty this long
 copy_text() { crlf "$VIEWER_HEADER" "3 5 $1 99.5 2.5 0.5 12.5 F1 IN_ORBIT Rx" >"$E2E_TMP/copy.txt"; }
 row_of() { printf '%s|%s|5|100.000|25.000|2.5|12.5|Rx Grp=3  [IN_ORBIT]  Fleet=F1' "$1" "$2"; }
 
-# expect_taken CASE FROM START: after a copy, the viewer sees the clipboard emptied within the
-# limit; records the delay from START to gone. START is the viewer's event "copied" (its own
-# copy) or the time another copier was started.
+# expect_taken CASE START: after a copy the program takes it off the clipboard within the
+# limit, and the copier's own side (X11 or Wayland) finds the clipboard empty. The delay runs
+# from START to the emptying of the Wayland clipboard as an unfocused reader sees it, or, where
+# the compositor offers no such reader, as the focused viewer sees it. START is "copied" (the
+# viewer's own copy) or the time another copier was started. Call mark_logs before the copy.
 DELAYS=()
+mark_logs() {
+    from=$(viewer_mark)
+    rfrom=0
+    [ -z "$READER_LOG" ] || rfrom=$(log_mark "$READER_LOG")
+}
 expect_taken() {
-    local case=$1 from=$2 t0=$3 t1 ms
+    local case=$1 t0=$2 t1 ms log=$VIEWER_LOG mark=$from
     if [ "$t0" = copied ]; then
         wait_until 5 has_viewer_event "$from" copied || {
             soft_fail "$case: the viewer did not copy"
@@ -34,16 +41,20 @@ expect_taken() {
         }
         t0=$(viewer_event "$from" copied)
     fi
-    if ! wait_until "$WAIT_S" viewer_gone_for "$from" "$SETTLE_MS"; then
+    [ -z "$READER_LOG" ] || { log=$READER_LOG; mark=$rfrom; }
+    if ! wait_until "$WAIT_S" log_gone_for "$log" "$mark" "$SETTLE_MS"; then
         soft_fail "$case: the copy was not taken off the clipboard within $WAIT_S s"
         DELAYS+=("$case=not taken in ${WAIT_S}s")
         return 0
     fi
-    t1=$(viewer_gone_for "$from" "$SETTLE_MS")
+    t1=$(log_gone_for "$log" "$mark" "$SETTLE_MS")
     ms=$(ms_between "$t0" "$t1")
     note "$case: taken off the clipboard $ms ms after the copy"
     [ "$ms" -le "$LIMIT_MS" ] || soft_fail "$case: taken after $ms ms, more than $LIMIT_MS ms"
     DELAYS+=("$case=$ms ms")
+    if [ -n "$READER_LOG" ] && ! wait_until 2 log_gone_for "$VIEWER_LOG" "$from" "$SETTLE_MS"; then
+        soft_fail "$case: the copier's side ($VIEWER_KIND) still finds the text on the clipboard after the paste"
+    fi
 }
 delay_of() {
     local d
@@ -56,19 +67,26 @@ start_app_focused
 wait_first_tick
 
 note "Shift+F5 pastes a copy made by a native Wayland client (wl-copy) while the program has the focus"
+COPIER_PIDS=()
 copy_text PasteKey
+mark_logs
 wl-copy --foreground <"$E2E_TMP/copy.txt" >/dev/null 2>"$E2E_TMP/wl-copy-1.log" &
-WLCOPY_PID=$!
-track "$WLCOPY_PID"
+COPIER_PIDS+=($!)
+track $!
 sleep 1
-kill -0 "$WLCOPY_PID" 2>/dev/null || fail "wl-copy lost the clipboard although the watch is off"
+kill -0 "${COPIER_PIDS[0]}" 2>/dev/null || fail "wl-copy lost the clipboard although the watch is off"
 t0=$(date +%s.%N)
 send_keys shift+F5
-wlcopy_gone() { ! kill -0 "$WLCOPY_PID" 2>/dev/null; }
-if wait_until 5 wlcopy_gone; then
-    DELAYS+=("Shift+F5 (wl-copy)=$(ms_between "$t0" "$(date +%s.%N)") ms from the key")
+if [ -n "$READER_LOG" ]; then
+    wait_until 5 log_gone_for "$READER_LOG" "$rfrom" "$SETTLE_MS" && t1=$(log_gone_for "$READER_LOG" "$rfrom" "$SETTLE_MS")
 else
-    soft_fail "Shift+F5: the copy stayed on the clipboard (wl-copy still owns it)"
+    # Without an unfocused reader: Mutter hands the Wayland clipboard to its X side at once.
+    wait_until 5 clipboard_empty && t1=$(date +%s.%N)
+fi || t1=""
+if [ -n "$t1" ]; then
+    DELAYS+=("Shift+F5 (wl-copy)=$(ms_between "$t0" "$t1") ms from the key")
+else
+    soft_fail "Shift+F5: the copy stayed on the clipboard"
     DELAYS+=("Shift+F5 (wl-copy)=not taken")
 fi
 
@@ -79,33 +97,35 @@ sleep 0.5
 note "an X11 window holds the focus; it copies, then xclip copies"
 start_viewer x11
 copy_text CopyX11
-from=$(viewer_mark)
+mark_logs
 send_keys ctrl+c
-expect_taken "X11 (viewer)" "$from" copied
+expect_taken "X11 (viewer)" copied
 copy_text CopyXclip
-from=$(viewer_mark)
+mark_logs
 t0=$(date +%s.%N)
 xclip -quiet -selection clipboard -i "$E2E_TMP/copy.txt" >/dev/null 2>"$E2E_TMP/xclip.log" &
+COPIER_PIDS+=($!)
 track $!
-expect_taken "X11 (xclip)" "$from" "$t0"
+expect_taken "X11 (xclip)" "$t0"
 
 note "a native Wayland window holds the focus; it copies, then wl-copy copies"
 start_viewer wayland
 grep -q '^start-empty ' "$VIEWER_LOG" ||
     soft_fail "after the X11 copies a Wayland client still finds text on the clipboard"
 copy_text CopyWayland
-from=$(viewer_mark)
+mark_logs
 send_keys ctrl+c
-expect_taken "Wayland (viewer)" "$from" copied
+expect_taken "Wayland (viewer)" copied
 copy_text CopyWlcopy
-from=$(viewer_mark)
+mark_logs
 t0=$(date +%s.%N)
 wl-copy --foreground <"$E2E_TMP/copy.txt" >/dev/null 2>"$E2E_TMP/wl-copy-2.log" &
+COPIER_PIDS+=($!)
 track $!
-expect_taken "Wayland (wl-copy)" "$from" "$t0"
+expect_taken "Wayland (wl-copy)" "$t0"
 
 note "the copiers end; nothing is offered again (a compositor may keep an exiting owner's text)"
-for p in "${VIEWER_PIDS[@]}"; do kill "$p" 2>/dev/null || true; done
+for p in "${VIEWER_PIDS[@]}" "${COPIER_PIDS[@]}"; do kill "$p" 2>/dev/null || true; done
 sleep 4
 start_viewer wayland
 grep -q '^start-empty ' "$VIEWER_LOG" || soft_fail "after the copiers ended a Wayland client finds text on the clipboard"
