@@ -226,7 +226,7 @@ start_mutter() {
 
 # start_compositor NAME: sway, kwin or mutter; then the session environment is exported.
 start_compositor() {
-    need dbus-daemon xdotool xclip wl-copy jq
+    need dbus-daemon xdotool xclip wl-copy jq import
     export NO_AT_BRIDGE=1
     start_session_bus
     case $1 in
@@ -269,7 +269,7 @@ has_log_event() { [ -n "$(log_event "$@")" ]; }
 # moment while the compositor takes it over to the Wayland side and offers it back.)
 log_gone_for() {
     tail -n "+$(($2 + 1))" "$1" | awk -v hold="$3" -v now="$(date +%s.%N)" '
-        $1 ~ /^(copied|offer|gone|start-offer|start-empty)$/ { last = $1; t = $2 }
+        $1 ~ /^(copied|change|offer|gone|start-offer|start-empty)$/ { last = $1; t = $2 }
         END { if (last == "gone" && (now - t) * 1000 >= hold) { print t; exit 0 } exit 1 }'
 }
 
@@ -279,26 +279,16 @@ has_viewer_event() { has_log_event "$VIEWER_LOG" "$@"; }
 
 # ---------------------------------------------------------------- the Wayland clipboard, unfocused
 
-# Where the compositor offers the data-control protocol (sway, KWin), a reader that needs no
-# focus logs "offer T" and "gone T" for the Wayland clipboard, T being when the look began.
-# KWin does not answer a new reader while the clipboard is empty, so a look that times out
-# counts as empty. READER_LOG is empty where there is no such reader (Mutter).
+# Where the compositor offers the data-control protocol (sway, KWin), selection_log.py logs
+# the Wayland clipboard as "offer T" and "gone T" without the focus and without reading it.
+# READER_LOG stays empty where there is no such reader (Mutter).
 READER_LOG=""
 start_wayland_reader() {
     READER_LOG=$E2E_TMP/wayland-reader.log
-    (
-        last=""
-        while :; do
-            t=$(date +%s.%N)
-            out=$(timeout 0.3 wl-paste --list-types 2>&1) && [[ $out != *"No selection"* ]] &&
-                state=offer || state=gone
-            [ "$state" = "$last" ] || echo "$state $t"
-            last=$state
-            sleep 0.02
-        done
-    ) >"$READER_LOG" 2>/dev/null &
+    "$PY" "$WL_DIR/selection_log.py" >"$READER_LOG" 2>&1 &
     track $!
-    wait_until 5 test -s "$READER_LOG" || fail "the data-control reader of the Wayland clipboard did not start"
+    wait_until 10 grep -q '^ready ' "$READER_LOG" ||
+        fail "the data-control reader of the Wayland clipboard did not start: $(cat "$READER_LOG")"
 }
 
 # ms_between T1 T2: milliseconds from T1 to T2 (seconds with decimals).

@@ -10,7 +10,9 @@
 #   ready T                      the window has had the focus for the first time
 #   start-empty T / start-offer T  the clipboard as first seen, after ready
 #   copied T                     this window's text is on the clipboard
-#   offer T / gone T             from then on, text appears on / disappears from the clipboard
+#   change T                     the clipboard changed hands (a copy, an emptying)
+#   offer T / gone T             from then on, text appears on / disappears from the clipboard,
+#                                and after each change the state it left
 import sys
 import time
 
@@ -24,6 +26,7 @@ title, text_file = sys.argv[1], sys.argv[2]
 clipboard = None
 ready = False
 offered = None  # unknown until the first look after ready
+changed = False  # a change was reported: the next look tells its outcome
 
 
 def say(what):
@@ -43,15 +46,24 @@ def on_key(_widget, event):
 
 
 def poll():
-    global offered
+    global offered, changed
     if ready:
         now = clipboard.wait_is_text_available()
         if offered is None:
             say("start-offer" if now else "start-empty")
-        elif now != offered:
+        elif now != offered or changed:
             say("offer" if now else "gone")
         offered = now
+        changed = False
     return True
+
+
+def on_owner_change(_clipboard, _event):
+    # A copy that another program takes within milliseconds falls between two looks.
+    global changed
+    if ready and offered is not None:
+        say("change")
+        changed = True
 
 
 def on_focus(_widget, event):
@@ -74,6 +86,7 @@ win.connect("focus-in-event", on_focus)
 win.connect("focus-out-event", on_focus)
 win.connect("destroy", Gtk.main_quit)
 clipboard = Gtk.Clipboard.get(Gdk.SELECTION_CLIPBOARD)
+clipboard.connect("owner-change", on_owner_change)
 win.show_all()
 GLib.timeout_add(20, poll)
 Gtk.main()

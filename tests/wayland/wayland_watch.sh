@@ -21,10 +21,12 @@ copy_text() { crlf "$VIEWER_HEADER" "3 5 $1 99.5 2.5 0.5 12.5 F1 IN_ORBIT Rx" >"
 row_of() { printf '%s|%s|5|100.000|25.000|2.5|12.5|Rx Grp=3  [IN_ORBIT]  Fleet=F1' "$1" "$2"; }
 
 # expect_taken CASE START: after a copy the program takes it off the clipboard within the
-# limit, and the copier's own side (X11 or Wayland) finds the clipboard empty. The delay runs
-# from START to the emptying of the Wayland clipboard as an unfocused reader sees it, or, where
-# the compositor offers no such reader, as the focused viewer sees it. START is "copied" (the
-# viewer's own copy) or the time another copier was started. Call mark_logs before the copy.
+# limit, and Wayland and X11 clients alike find the clipboard empty afterwards. START is "copied"
+# (the viewer's own copy) or the time another copier was started. The delay runs from START to
+# the first look that finds the clipboard empty for good: the focused viewer's look, or, for an
+# X11 copier where the compositor offers an unfocused reader of the Wayland clipboard (sway,
+# KWin), that reader's: it sees when the copy handed over to the Wayland side is emptied.
+# Call mark_logs before the copy.
 DELAYS=()
 mark_logs() {
     from=$(viewer_mark)
@@ -41,7 +43,7 @@ expect_taken() {
         }
         t0=$(viewer_event "$from" copied)
     fi
-    [ -z "$READER_LOG" ] || { log=$READER_LOG; mark=$rfrom; }
+    [ -z "$READER_LOG" ] || [ "$VIEWER_KIND" != x11 ] || { log=$READER_LOG; mark=$rfrom; }
     if ! wait_until "$WAIT_S" log_gone_for "$log" "$mark" "$SETTLE_MS"; then
         soft_fail "$case: the copy was not taken off the clipboard within $WAIT_S s"
         DELAYS+=("$case=not taken in ${WAIT_S}s")
@@ -52,9 +54,11 @@ expect_taken() {
     note "$case: taken off the clipboard $ms ms after the copy"
     [ "$ms" -le "$LIMIT_MS" ] || soft_fail "$case: taken after $ms ms, more than $LIMIT_MS ms"
     DELAYS+=("$case=$ms ms")
-    if [ -n "$READER_LOG" ] && ! wait_until 2 log_gone_for "$VIEWER_LOG" "$from" "$SETTLE_MS"; then
-        soft_fail "$case: the copier's side ($VIEWER_KIND) still finds the text on the clipboard after the paste"
+    # Both sides of the desktop's clipboard are empty afterwards.
+    if [ -n "$READER_LOG" ] && ! wait_until 2 log_gone_for "$READER_LOG" "$rfrom" "$SETTLE_MS"; then
+        soft_fail "$case: Wayland clients still find text on the clipboard after the paste"
     fi
+    wait_until 2 clipboard_empty || soft_fail "$case: X11 clients still find text on the clipboard after the paste"
 }
 delay_of() {
     local d
