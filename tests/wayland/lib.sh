@@ -5,8 +5,8 @@
 # Each test starts one compositor with its Xwayland and gives the program the environment a
 # desktop session gives: WAYLAND_DISPLAY, DISPLAY of the Xwayland, XDG_SESSION_TYPE=wayland,
 # XDG_RUNTIME_DIR, a session bus, and no QT_QPA_PLATFORM. Keys go in the way each compositor
-# takes them: sway (headless) from a virtual keyboard (wtype), kwin_wayland and mutter (nested
-# in an Xvfb of their own) from XTEST keys on that Xvfb (xdotool).
+# takes them: sway (headless) from a virtual keyboard (wtype), kwin_wayland, mutter and weston
+# (nested in an Xvfb of their own) from XTEST keys on that Xvfb (xdotool).
 #
 # The clipboard is watched from a stand-in for the viewer (viewer.py), a GTK 3 window that
 # holds the focus, copies on Ctrl+C and logs when text appears on and leaves the clipboard.
@@ -20,6 +20,7 @@ export XDG_SESSION_TYPE=wayland
 
 WL_NAME=""        # the compositor and its version, for the results
 WL_HOST=""        # the Xvfb display a nested compositor draws on
+WL_PID=""
 WL_FAILED=()      # failed checks, reported together at the end
 WL_RESULTS=()     # one line per copy, printed at the end
 VIEWER_N=0
@@ -42,6 +43,10 @@ wl_exit() {
         elif [ -n "${WAYLAND_DISPLAY:-}" ] && command -v grim >/dev/null; then
             timeout 5 grim "$E2E_OUT/$E2E_NAME-failure.png" >/dev/null 2>&1 &&
                 echo "   screen at failure: $E2E_OUT/$E2E_NAME-failure.png" >&2
+        fi
+        if [ -n "${WL_PID:-}" ]; then
+            kill -0 "$WL_PID" 2>/dev/null && echo "-- $WL_NAME (pid $WL_PID) is running" >&2 ||
+                echo "-- $WL_NAME (pid $WL_PID) has ended" >&2
         fi
         local f
         for f in "$E2E_TMP"/compositor.log "$E2E_TMP"/viewer-*.log "$E2E_TMP"/wayland-reader.log; do
@@ -224,7 +229,27 @@ start_mutter() {
     send_keys() { DISPLAY=$WL_HOST xdotool key --delay 40 "$@"; }
 }
 
-# start_compositor NAME: sway, kwin or mutter; then the session environment is exported.
+# Weston nested in an Xvfb (its x11 backend), with Xwayland; its first client comes from the
+# autolaunch entry of its configuration.
+start_weston() {
+    need weston Xwayland xdotool
+    WL_NAME="Weston $(weston --version | awk '{print $2}')"
+    start_host_display
+    write_session_script
+    export WAYLAND_DISPLAY=wayland-wm XDG_CURRENT_DESKTOP=weston
+    printf '[core]\nxwayland=true\n[shell]\nlocking=false\n[autolaunch]\npath=%s\n' "$E2E_TMP/session.sh" \
+        >"$E2E_TMP/weston.ini"
+    DISPLAY=$WL_HOST weston --backend=x11-backend.so --xwayland --socket="$WAYLAND_DISPLAY" \
+        --width=1280 --height=800 --config="$E2E_TMP/weston.ini" >"$E2E_TMP/compositor.log" 2>&1 &
+    WL_PID=$!
+    track "$WL_PID"
+    wait_until 30 wayland_up || fail "weston did not start: $(tail -3 "$E2E_TMP/compositor.log")"
+    read_session
+    focus_host_window '^Weston Compositor'
+    send_keys() { DISPLAY=$WL_HOST xdotool key --delay 40 "$@"; }
+}
+
+# start_compositor NAME: sway, kwin, mutter or weston; then the session environment is exported.
 start_compositor() {
     need dbus-daemon xdotool xclip wl-copy jq import
     export NO_AT_BRIDGE=1
@@ -233,6 +258,7 @@ start_compositor() {
       sway) start_sway ;;
       kwin) start_kwin ;;
       mutter) start_mutter ;;
+      weston) start_weston ;;
       *) fail "unknown compositor $1" ;;
     esac
     case $1 in sway | kwin) start_wayland_reader ;; esac

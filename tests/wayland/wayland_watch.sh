@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # The clipboard watch on a real Wayland desktop: the compositor named by the argument (sway,
-# kwin or mutter) with its Xwayland, the session environment it gives, no Qt platform chosen.
+# kwin, mutter or weston) with its Xwayland, the session environment it gives, no Qt platform
+# chosen.
 # With the watch on and another window holding the focus, group lines copied by a native
 # Wayland client and by an X11 client each give exactly one row within one polling delay plus
 # a little, and leave the clipboard empty; the paste command (Shift+F5) works too.
 #
-# Usage: wayland_watch.sh sway|kwin|mutter
+# Usage: wayland_watch.sh sway|kwin|mutter|weston
 source "$(dirname "$0")/../e2e/lib.sh"
 source "$(dirname "$0")/lib.sh"
 
-COMPOSITOR=${1:?name the compositor: sway, kwin or mutter}
+COMPOSITOR=${1:?name the compositor: sway, kwin, mutter or weston}
 E2E_NAME=wayland-$COMPOSITOR
 POLL_MS=100                   # the watch's polling delay at start
 LIMIT_MS=$((POLL_MS + 1000))  # one delay plus a little
