@@ -279,7 +279,10 @@ start_viewer() {
     VIEWER_PID=$!
     track "$VIEWER_PID"
     VIEWER_PIDS+=("$VIEWER_PID")
-    wait_until 20 grep -q '^ready ' "$VIEWER_LOG" || fail "the $1 viewer window did not get the focus"
+    wait_until 20 grep -q '^ready ' "$VIEWER_LOG" || {
+        compositor_running || fail "$WL_NAME ended before the $1 viewer window opened"
+        fail "the $1 viewer window did not get the focus"
+    }
     wait_until 5 grep -q '^start-' "$VIEWER_LOG" || fail "the $1 viewer did not look at the clipboard"
 }
 

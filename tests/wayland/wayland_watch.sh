@@ -95,6 +95,8 @@ else
     DELAYS+=("Shift+F5 (wl-copy)=not taken")
 fi
 
+compositor_running || fail "$WL_NAME ended after Shift+F5"
+
 note "the watch is switched on from the keyboard (Shift+Tab twice reaches the check box, Space ticks it)"
 send_keys shift+Tab shift+Tab space
 sleep 0.5
