@@ -13,30 +13,25 @@
 #include <QFontMetrics>
 #include <QFrame>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
-#include <QPainter>
 #include <QMenu>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <cstdio>
-#include <cstdlib>
 
 #include "app/about.h"
 #include "app/bevel.h"
 #include "app/clipboard.h"
-#include "app/clipboard_backend.h"
 #include "app/datetext.h"
 #include "app/iconname.h"
 #include "app/icons.h"
 #include "app/kvStringGrid.h"
+#include "app/probes.h"
 #include "app/qtext.h"
 #include "calc/fleetcalc.h"
 #include "store/files.h"
@@ -112,176 +107,10 @@ QFrame* MakePanel(QWidget* parent, const char* name, int height, int frameStyle)
     return panel;
 }
 
-// The group box as the system drew it: an etched frame whose top line runs through the middle
-// of the caption. (The style's own rounded frame is a picture decoded at the first paint, which
-// costs the start more than the rest of the box.)
-class EtchedGroupBox : public QGroupBox {
-public:
-    using QGroupBox::QGroupBox;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        const QFontMetrics fm = fontMetrics();
-        const QPalette& pal = palette();
-        DrawShadeRect(p, rect().adjusted(0, fm.height() / 2, 0, 0), pal, true);
-        const QString caption = title();
-        if (caption.isEmpty())
-            return;
-        const int x = 8;
-        p.fillRect(QRect(x, 0, fm.horizontalAdvance(caption) + 4, fm.height()), pal.window());
-        p.setPen(pal.color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
-        p.drawText(QPoint(x + 2, fm.ascent()), caption);
-    }
-};
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
-// TSpinEdit
-
-TSpinEdit::TSpinEdit(QWidget* parent) : QAbstractSpinBox(parent)
-{
-    setButtonSymbols(QAbstractSpinBox::UpDownArrows);
-    setKeyboardTracking(true);
-}
-
-int TSpinEdit::Value() const
-{
-    return DelayValue(ToCp(Text()));
-}
-
-void TSpinEdit::SetValue(int value)
-{
-    SetText(QString::number(std::clamp(value, MinValue, MaxValue)));
-}
-
-QString TSpinEdit::Text() const
-{
-    return lineEdit()->text();
-}
-
-void TSpinEdit::SetText(const QString& text)
-{
-    if (lineEdit()->text() != text)
-        lineEdit()->setText(text);
-    update();
-}
-
-void TSpinEdit::stepBy(int steps)
-{
-    SetValue(Value() + steps);
-    selectAll();
-}
-
-// Every text may stand; what it means is decided when it is read.
-QValidator::State TSpinEdit::validate(QString&, int&) const
-{
-    return QValidator::Intermediate;
-}
-
-void TSpinEdit::fixup(QString&) const {}
-
-QAbstractSpinBox::StepEnabled TSpinEdit::stepEnabled() const
-{
-    if (isReadOnly() || !isEnabled())
-        return StepNone;
-    const int v = Value();
-    StepEnabled e = StepNone;
-    if (v < MaxValue)
-        e |= StepUpEnabled;
-    if (v > MinValue)
-        e |= StepDownEnabled;
-    return e;
-}
-
-void TSpinEdit::keyPressEvent(QKeyEvent* event)
-{
-    const QString typed = event->text();
-    const bool command = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-    if (!command && !typed.isEmpty() && typed.at(0).isPrint()) {
-        for (QChar c : typed) {
-            const bool allowed = (c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u'.';
-            if (!allowed) {
-                event->accept();
-                return;
-            }
-        }
-    }
-    QAbstractSpinBox::keyPressEvent(event);
-}
-
-void TSpinEdit::focusInEvent(QFocusEvent* event)
-{
-    QAbstractSpinBox::focusInEvent(event);
-    // A popup or another window taking the keyboard for a while is no entering and leaving.
-    if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason)
-        emit Entered();
-}
-
-void TSpinEdit::focusOutEvent(QFocusEvent* event)
-{
-    QAbstractSpinBox::focusOutEvent(event);
-    if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason)
-        emit Exited();
-}
-
-// ---------------------------------------------------------------------------------------------
-// TTimer
-
-TTimer::TTimer(QObject* parent) : QObject(parent), beat_(new QTimer(this))
-{
-    beat_->setSingleShot(true);
-    beat_->setTimerType(Qt::PreciseTimer);
-    connect(beat_, &QTimer::timeout, this, [this] {
-        armed_ = false;
-        emit timeout();
-    });
-}
-
-void TTimer::setInterval(int ms)
-{
-    interval_ = ms;
-    if (enabled_)
-        start();
-}
-
-void TTimer::start()
-{
-    enabled_ = true;
-    since_.start();
-    beat_->stop();
-    Schedule();
-}
-
-void TTimer::stop()
-{
-    enabled_ = false;
-    beat_->stop();
-}
-
-void TTimer::Arm()
-{
-    armed_ = true;
-    if (!beat_->isActive())
-        Schedule();
-}
-
-void TTimer::Schedule()
-{
-    if (!enabled_ || !armed_)
-        return;
-    // The next beat of a periodic timer started at since_.
-    const qint64 elapsed = since_.elapsed();
-    qint64 wait = 0;
-    if (interval_ > 0)
-        wait = (elapsed / interval_ + 1) * interval_ - elapsed;
-    beat_->start(static_cast<int>(wait));
-}
-
-// ---------------------------------------------------------------------------------------------
-// TForm1: building the window
+// Building the window
 
 TForm1::TForm1(const QString& programDir, Dialogs d, QWidget* parent)
     : QWidget(parent),
@@ -309,20 +138,7 @@ TForm1::TForm1(const QString& programDir, Dialogs d, QWidget* parent)
     connect(clip::Notifier(), &clip::Changes::Changed, this, &TForm1::ClipboardChanged);
     reoffers_.SetPath(clip::Path());
 
-    exitAfterFirstPaint_ = !qEnvironmentVariableIsEmpty("WM_EXIT_AFTER_FIRST_PAINT");
-    if (!qEnvironmentVariableIsEmpty("WM_PERF_PASTE_EVERY_LINE"))
-        PasteYieldMs = 0;
-    if (!qEnvironmentVariableIsEmpty("WM_PERF_LOG")) {
-        // The longest wait of a due timer during a paste is the longest time the window was deaf.
-        pasteProbe_ = new QTimer(this);
-        pasteProbe_->setTimerType(Qt::PreciseTimer);
-        pasteProbe_->setInterval(1);
-        connect(pasteProbe_, &QTimer::timeout, this, [this] {
-            const qint64 now = pasteProbeClock_.nsecsElapsed();
-            pasteProbeMaxGap_ = std::max(pasteProbeMaxGap_, now - pasteProbeLast_);
-            pasteProbeLast_ = now;
-        });
-    }
+    probe::WindowMade(this, PasteYieldMs);
 
     if (!dialogs.error)
         dialogs.error = [this](const QString& text) { QMessageBox::critical(this, kTitle, text); };
@@ -558,7 +374,6 @@ void TForm1::FormCreate()
 {
     FirstTick = true;
     Timer1->Arm();  // the first tick moves the focus
-    // SD1 takes ProgramDir as its folder when it is made.
     // The views hear of the loaded table once, not once per cell.
     const kvGridModel::Batch batch(kvSG1->GridModel());
     if (!Guarded([&] {
@@ -625,20 +440,6 @@ void TForm1::ShowError(const QString& text)
 void TForm1::ShowMessage(const QString& text)
 {
     dialogs.message(text);
-}
-
-template <class F>
-bool TForm1::Guarded(F&& step)
-{
-    try {
-        step();
-        return true;
-    } catch (const std::exception& e) {
-        ShowError(QString::fromUtf8(e.what()));
-    } catch (...) {
-        ShowError(QStringLiteral("Неизвестная ошибка"));
-    }
-    return false;
 }
 
 QString TForm1::DateTimeText(const QDateTime& when)
@@ -722,120 +523,6 @@ void TForm1::N6Click()
     });
 }
 
-bool TForm1::ReadClipboardLines()
-{
-    BufClipboard.clear();
-    std::optional<QString> text;
-    if (offeredRead_ && offeredChange_ == clip::ChangeCount())
-        text = std::move(offeredText_);  // read by the tick that started this paste
-    else if (clip::HasTextFresh())
-        text = clip::Text();
-    offeredRead_ = false;
-    offeredText_.reset();
-    if (!text) {
-        // Nothing offered, or nothing came although text was offered (an owner slower than the
-        // clipboard's timeout): the clipboard stays as it is, for another try.
-        clip::ErrorBeep();
-        ShowMessage(QStringLiteral("Пусто в Clipboard ..."));
-        return false;
-    }
-    clip::Clear();
-    TookClipboardText(text);
-    // A long copy took a while to come; the window may want its turn before it is split up.
-    if (pasting_ && !YieldIfDue())
-        return false;
-    BufClipboard = SplitLines(ToCp(*text));
-    if (BufClipboard.empty())
-        return false;
-    if (RecognizeHeader(BufClipboard.front(), ColMap))
-        return true;
-    clip::ErrorBeep();
-    ShowMessage(QStringLiteral("Незнакомые данные !!!"));
-    return false;
-}
-
-bool TForm1::YieldIfDue()
-{
-    if (yieldClock_.elapsed() >= PasteYieldMs) {
-        // The views hear of the rows pasted so far, then the window repaints and takes input.
-        kvGridModel* model = kvSG1->GridModel();
-        const bool batching = model->Batching();
-        if (batching)
-            model->EndBatch();
-        QCoreApplication::processEvents();
-        if (batching)
-            model->BeginBatch();
-        yieldClock_.restart();
-        ++pasteYields_;
-    }
-    return !closed_;
-}
-
-void TForm1::Clipboard1Click()
-{
-    // A paste already runs further down the stack (we are inside its wait for the window).
-    if (pasting_)
-        return;
-    kvSG1->CommitEdit();
-    pasting_ = true;
-    pasteFailed_ = false;
-    pasteYields_ = 0;
-    if (pasteProbe_) {
-        pasteProbeClock_.start();
-        pasteProbeLast_ = 0;
-        pasteProbeMaxGap_ = 0;
-        pasteReadNs_ = 0;
-        pasteProbe_->start();
-    }
-    // Reading a long copy is work too: the first turn to the window comes a frame after the start.
-    yieldClock_.start();
-    const bool ok = Guarded([&] {
-        BufClipboard.clear();
-        if (!ReadClipboardLines())
-            return;
-        // The lines of this paste, whatever happens to the list while the window takes input.
-        const std::vector<std::string> lines = BufClipboard;
-        kvGrid& grid = Grid();
-        // Between two turns to the window the views hear of the changes once (see YieldIfDue).
-        const kvGridModel::Batch batch(kvSG1->GridModel());
-        if (IsSummaryRow(grid)) {
-            grid.SetRow(grid.RowCount() - 1);
-            N3->trigger();
-        }
-        if (pasteProbe_)
-            pasteReadNs_ = pasteProbeClock_.nsecsElapsed();
-        for (size_t i = 1; i < lines.size(); ++i) {
-            const LineOutcome line = ConvertGroupLine(lines[i], ColMap);
-            if (!line.addsRow)
-                continue;
-            N1->trigger();
-            const int row = grid.RowCount() - 1;
-            grid.SetRow(row);
-            pasteRow_ = row;
-            pasteRowLost_ = false;
-            if (!YieldIfDue())
-                return;
-            if (line.isGroup && !pasteRowLost_)
-                for (int col = ColNameShip; col <= ColText; ++col)
-                    grid.SetCell(col, row, line.cells[col]);
-            if (!YieldIfDue())
-                return;
-        }
-    });
-    pasting_ = false;
-    pasteRow_ = -1;
-    pasteFailed_ = !ok;
-    if (pasteProbe_) {
-        pasteProbe_->stop();
-        const qint64 total = pasteProbeClock_.nsecsElapsed();
-        pasteProbeMaxGap_ = std::max(pasteProbeMaxGap_, total - pasteProbeLast_);
-        std::fprintf(stderr, "wm-perf paste: rows=%d ms=%.1f read_ms=%.1f yields=%d max_gap_ms=%.1f end_epoch_ms=%lld\n",
-                     Grid().RowCount() - 1, total / 1e6, pasteReadNs_ / 1e6, pasteYields_, pasteProbeMaxGap_ / 1e6,
-                     static_cast<long long>(QDateTime::currentMSecsSinceEpoch()));
-        std::fflush(stderr);
-    }
-}
-
 void TForm1::N7Click()
 {
     Guarded([&] {
@@ -851,101 +538,6 @@ void TForm1::N7Click()
     });
 }
 
-void TForm1::Timer1Timer()
-{
-    DisableTimer();
-    if (FirstTick) {
-        FirstTick = false;
-        FocusGrid();
-    }
-    // While a paste runs (started from the menu) the tick leaves the clipboard alone, and looks
-    // again at a later tick.
-    if (pasting_) {
-        if (CheckBox1->isChecked())
-            Timer1->Arm();
-    } else {
-        bool offered = false;
-        if (!Guarded([&] { offered = CheckBox1->isChecked() && clip::HasText() && !WatchSeesReoffer(); }))
-            return;
-        if (offered) {
-            Clipboard1->trigger();
-            if (pasteFailed_)
-                return;  // the error was shown; the watch stays off until the user acts
-        }
-    }
-    Timer1->setInterval(SpinEdit1->Value());
-    EnableTimer();
-}
-
-void TForm1::ClipboardChanged()
-{
-    // Idle, the timer does not tick: a change is what gives the watch work.
-    if (CheckBox1->isChecked())
-        Timer1->Arm();
-}
-
-bool TForm1::WatchSeesReoffer()
-{
-    const unsigned change = clip::ChangeCount();
-    if (reofferJudged_ && reofferChange_ == change)
-        return true;
-    reofferJudged_ = false;
-    offeredText_ = clip::Text();
-    offeredRead_ = true;
-    offeredChange_ = change;
-    if (!offeredText_ || !reoffers_.IsReoffer(ToCp(*offeredText_), clip::LastChange()))
-        return false;
-    // Neither pasted nor emptied: emptying it would only bring it back once more.
-    offeredRead_ = false;
-    offeredText_.reset();
-    reofferJudged_ = true;
-    reofferChange_ = change;
-    return true;
-}
-
-void TForm1::TookClipboardText(const std::optional<QString>& text)
-{
-    if (text)
-        reoffers_.Emptied(ToCp(*text), std::chrono::steady_clock::now());
-}
-
-void TForm1::CheckBox1Click()
-{
-    DisableTimer();
-    if (CheckBox1->isChecked()) {
-        SpinEdit1->setEnabled(false);
-        BufClipboard.clear();
-        // What a clipboard manager puts back after this emptying is no copy either.
-        if (!Guarded([&] {
-                std::optional<QString> text;
-                if (clip::HasText())
-                    text = clip::Text();
-                clip::Clear();
-                TookClipboardText(text);
-            }))
-            return;
-        Timer1->Arm();
-        if (const QString note = clip::TakeWatchNote(); !note.isEmpty())
-            ShowMessage(note);
-    } else {
-        SpinEdit1->setEnabled(true);
-    }
-    FocusGrid();
-    EnableTimer();
-}
-
-void TForm1::SpinEdit1Enter()
-{
-    DisableTimer();
-}
-
-void TForm1::SpinEdit1Exit()
-{
-    const QString shown = FromCp(DelayTextOnExit(ToCp(SpinEdit1->Text())));
-    SpinEdit1->SetText(shown);
-    EnableTimer();
-}
-
 bool TForm1::FormCloseQuery()
 {
     kvSG1->CommitEdit();
@@ -956,16 +548,6 @@ bool TForm1::FormCloseQuery()
         when = ShortDateText(QLocale::system(), now.date());
     const FormFields fields{ToCp(Edit1->text()), ToCp(Edit2->text()), CheckBox2->isChecked()};
     return Guarded([&] { SaveAtClose(Dir(), Grid(), fields, ToCp(when)); });
-}
-
-void TForm1::paintEvent(QPaintEvent* event)
-{
-    QWidget::paintEvent(event);
-    if (exitAfterFirstPaint_) {
-        exitAfterFirstPaint_ = false;
-        // Measured to the first paint only: no close, no save, no teardown.
-        QTimer::singleShot(0, qApp, [] { std::_Exit(0); });
-    }
 }
 
 void TForm1::showEvent(QShowEvent* event)

@@ -2,15 +2,18 @@
 // the table's popup menu and the report's save dialog. Handlers stay thin and call the core.
 #pragma once
 
-#include <QAbstractSpinBox>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QWidget>
+#include <exception>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/OnDemand.h"
+#include "app/TSpinEdit.h"
+#include "app/TTimer.h"
 #include "paste/groupline.h"
 #include "paste/reoffer.h"
 
@@ -23,94 +26,10 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QTabWidget;
-class QTimer;
 class QToolButton;
 class TAboutBox;
 class kvGrid;
 class kvStringGrid;
-
-// The polling delay field. Its text is free: the keyboard types only digits, signs and ".",
-// but a pasted text stays as it is and reads as the lower bound. Leaving the field never puts
-// back an old value on its own; the window's exit handler decides what the field shows.
-// A child made on its first use: start-up does not pay for a dialog that may never be opened.
-// It reads like the pointer it stands for.
-template <class T>
-class OnDemand {
-public:
-    explicit OnDemand(std::function<T*()> make) : make_(std::move(make)) {}
-    T* get()
-    {
-        if (!made_)
-            made_ = make_();
-        return made_;
-    }
-    T* operator->() { return get(); }
-    operator T*() { return get(); }
-    bool Made() const { return made_ != nullptr; }
-
-private:
-    std::function<T*()> make_;
-    T* made_ = nullptr;
-};
-
-class TSpinEdit : public QAbstractSpinBox {
-    Q_OBJECT
-public:
-    explicit TSpinEdit(QWidget* parent = nullptr);
-
-    int MinValue = 55;
-    int MaxValue = 3000;
-
-    int Value() const;          // the text as a whole number; MinValue when it is none
-    void SetValue(int value);   // writes the value's decimal text, brought into the range first
-    QString Text() const;
-    void SetText(const QString& text);
-
-    void stepBy(int steps) override;
-    QValidator::State validate(QString& input, int& pos) const override;
-    void fixup(QString& input) const override;
-    StepEnabled stepEnabled() const override;
-
-signals:
-    void Entered();
-    void Exited();
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
-};
-
-// The window's one timer as its handlers see it: enabled or not, with an interval; a periodic
-// timer in all they can tell. An enabled timer wakes the process only when a tick has work
-// (Arm: the first tick's focus move, a clipboard change for the watch); that tick comes when
-// the periodic timer would have ticked next, counted from the time it was enabled. Arm is kept
-// while the timer is disabled, so work that came meanwhile gets its tick once it is enabled.
-class TTimer : public QObject {
-    Q_OBJECT
-public:
-    explicit TTimer(QObject* parent = nullptr);
-
-    bool isActive() const { return enabled_; }  // enabled
-    int interval() const { return interval_; }
-    void setInterval(int ms);                   // an enabled timer counts again from now
-    void start();                               // enables it and counts from now
-    void stop();                                // disables it
-
-    void Arm();
-
-signals:
-    void timeout();
-
-private:
-    void Schedule();
-
-    QTimer* beat_;  // runs only while enabled and armed
-    QElapsedTimer since_;
-    int interval_ = 500;
-    bool enabled_ = false;
-    bool armed_ = false;
-};
 
 class TForm1 : public QWidget {
     Q_OBJECT
@@ -199,7 +118,6 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
@@ -242,15 +160,19 @@ private:
     bool closed_ = false;
     QElapsedTimer yieldClock_;
     QString lastReportFile_;
-
-    // Measurement hooks, off unless their environment variable is set (docs/performance.md):
-    // WM_EXIT_AFTER_FIRST_PAINT ends the process after the first paint, WM_PERF_LOG writes the
-    // paste's timings to stderr, WM_PERF_PASTE_EVERY_LINE yields after every step of a paste.
-    bool exitAfterFirstPaint_ = false;
-    QTimer* pasteProbe_ = nullptr;  // ticks every millisecond while a paste runs
-    QElapsedTimer pasteProbeClock_;
-    qint64 pasteProbeLast_ = 0;
-    qint64 pasteProbeMaxGap_ = 0;
-    qint64 pasteReadNs_ = 0;  // until the clipboard's lines were read
-    int pasteYields_ = 0;
 };
+
+// Runs one step of a handler; a failure is shown in the error box and ends the handler (false).
+template <class F>
+bool TForm1::Guarded(F&& step)
+{
+    try {
+        step();
+        return true;
+    } catch (const std::exception& e) {
+        ShowError(QString::fromUtf8(e.what()));
+    } catch (...) {
+        ShowError(QStringLiteral("Неизвестная ошибка"));
+    }
+    return false;
+}

@@ -68,3 +68,18 @@ void TPanel::paintEvent(QPaintEvent* event)
     else
         DrawWinPanel(p, frameRect(), palette(), frameShadow() == QFrame::Sunken);
 }
+
+void EtchedGroupBox::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    const QFontMetrics fm = fontMetrics();
+    const QPalette& pal = palette();
+    DrawShadeRect(p, rect().adjusted(0, fm.height() / 2, 0, 0), pal, true);
+    const QString caption = title();
+    if (caption.isEmpty())
+        return;
+    const int x = 8;
+    p.fillRect(QRect(x, 0, fm.horizontalAdvance(caption) + 4, fm.height()), pal.window());
+    p.setPen(pal.color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    p.drawText(QPoint(x + 2, fm.ascent()), caption);
+}

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QFrame>
+#include <QGroupBox>
 
 class QPainter;
 class QPalette;
@@ -18,6 +19,17 @@ void DrawWinPanel(QPainter& p, const QRect& r, const QPalette& pal, bool sunken)
 class TPanel : public QFrame {
 public:
     using QFrame::QFrame;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// The group box as the system drew it: an etched frame whose top line runs through the middle
+// of the caption. (The style's own rounded frame is a picture decoded at the first paint, which
+// costs the start more than the rest of the box.)
+class EtchedGroupBox : public QGroupBox {
+public:
+    using QGroupBox::QGroupBox;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

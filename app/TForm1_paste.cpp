@@ -1,0 +1,109 @@
+// The paste: the clipboard's lines into rows, turning to the window while it runs.
+#include <QCoreApplication>
+
+#include "app/TForm1.h"
+#include "app/clipboard.h"
+#include "app/kvStringGrid.h"
+#include "app/probes.h"
+#include "app/qtext.h"
+#include "paste/groupline.h"
+#include "table/fleet.h"
+#include "text/strutil.h"
+
+bool TForm1::ReadClipboardLines()
+{
+    BufClipboard.clear();
+    std::optional<QString> text;
+    if (offeredRead_ && offeredChange_ == clip::ChangeCount())
+        text = std::move(offeredText_);  // read by the tick that started this paste
+    else if (clip::HasTextFresh())
+        text = clip::Text();
+    offeredRead_ = false;
+    offeredText_.reset();
+    if (!text) {
+        // Nothing offered, or nothing came although text was offered (an owner slower than the
+        // clipboard's timeout): the clipboard stays as it is, for another try.
+        clip::ErrorBeep();
+        ShowMessage(QStringLiteral("Пусто в Clipboard ..."));
+        return false;
+    }
+    clip::Clear();
+    TookClipboardText(text);
+    // A long copy took a while to come; the window may want its turn before it is split up.
+    if (pasting_ && !YieldIfDue())
+        return false;
+    BufClipboard = SplitLines(ToCp(*text));
+    if (BufClipboard.empty())
+        return false;
+    if (RecognizeHeader(BufClipboard.front(), ColMap))
+        return true;
+    clip::ErrorBeep();
+    ShowMessage(QStringLiteral("Незнакомые данные !!!"));
+    return false;
+}
+
+bool TForm1::YieldIfDue()
+{
+    if (yieldClock_.elapsed() >= PasteYieldMs) {
+        // The views hear of the rows pasted so far, then the window repaints and takes input.
+        kvGridModel* model = kvSG1->GridModel();
+        const bool batching = model->Batching();
+        if (batching)
+            model->EndBatch();
+        QCoreApplication::processEvents();
+        if (batching)
+            model->BeginBatch();
+        yieldClock_.restart();
+        probe::PasteYielded();
+    }
+    return !closed_;
+}
+
+void TForm1::Clipboard1Click()
+{
+    // A paste already runs further down the stack (we are inside its wait for the window).
+    if (pasting_)
+        return;
+    kvSG1->CommitEdit();
+    pasting_ = true;
+    pasteFailed_ = false;
+    probe::PasteStarted();
+    // Reading a long copy is work too: the first turn to the window comes a frame after the start.
+    yieldClock_.start();
+    const bool ok = Guarded([&] {
+        BufClipboard.clear();
+        if (!ReadClipboardLines())
+            return;
+        // The lines of this paste, whatever happens to the list while the window takes input.
+        const std::vector<std::string> lines = BufClipboard;
+        kvGrid& grid = Grid();
+        // Between two turns to the window the views hear of the changes once (see YieldIfDue).
+        const kvGridModel::Batch batch(kvSG1->GridModel());
+        if (IsSummaryRow(grid)) {
+            grid.SetRow(grid.RowCount() - 1);
+            N3->trigger();
+        }
+        probe::PasteLinesRead();
+        for (size_t i = 1; i < lines.size(); ++i) {
+            const LineOutcome line = ConvertGroupLine(lines[i], ColMap);
+            if (!line.addsRow)
+                continue;
+            N1->trigger();
+            const int row = grid.RowCount() - 1;
+            grid.SetRow(row);
+            pasteRow_ = row;
+            pasteRowLost_ = false;
+            if (!YieldIfDue())
+                return;
+            if (line.isGroup && !pasteRowLost_)
+                for (int col = ColNameShip; col <= ColText; ++col)
+                    grid.SetCell(col, row, line.cells[col]);
+            if (!YieldIfDue())
+                return;
+        }
+    });
+    pasting_ = false;
+    pasteRow_ = -1;
+    pasteFailed_ = !ok;
+    probe::PasteEnded(Grid().RowCount() - 1);
+}

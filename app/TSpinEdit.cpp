@@ -1,0 +1,94 @@
+#include "app/TSpinEdit.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <algorithm>
+
+#include "app/qtext.h"
+#include "paste/groupline.h"
+
+TSpinEdit::TSpinEdit(QWidget* parent) : QAbstractSpinBox(parent)
+{
+    setButtonSymbols(QAbstractSpinBox::UpDownArrows);
+    setKeyboardTracking(true);
+}
+
+int TSpinEdit::Value() const
+{
+    return DelayValue(ToCp(Text()));
+}
+
+void TSpinEdit::SetValue(int value)
+{
+    SetText(QString::number(std::clamp(value, MinValue, MaxValue)));
+}
+
+QString TSpinEdit::Text() const
+{
+    return lineEdit()->text();
+}
+
+void TSpinEdit::SetText(const QString& text)
+{
+    if (lineEdit()->text() != text)
+        lineEdit()->setText(text);
+    update();
+}
+
+void TSpinEdit::stepBy(int steps)
+{
+    SetValue(Value() + steps);
+    selectAll();
+}
+
+// Every text may stand; what it means is decided when it is read.
+QValidator::State TSpinEdit::validate(QString&, int&) const
+{
+    return QValidator::Intermediate;
+}
+
+void TSpinEdit::fixup(QString&) const {}
+
+QAbstractSpinBox::StepEnabled TSpinEdit::stepEnabled() const
+{
+    if (isReadOnly() || !isEnabled())
+        return StepNone;
+    const int v = Value();
+    StepEnabled e = StepNone;
+    if (v < MaxValue)
+        e |= StepUpEnabled;
+    if (v > MinValue)
+        e |= StepDownEnabled;
+    return e;
+}
+
+void TSpinEdit::keyPressEvent(QKeyEvent* event)
+{
+    const QString typed = event->text();
+    const bool command = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (!command && !typed.isEmpty() && typed.at(0).isPrint()) {
+        for (QChar c : typed) {
+            const bool allowed = (c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u'.';
+            if (!allowed) {
+                event->accept();
+                return;
+            }
+        }
+    }
+    QAbstractSpinBox::keyPressEvent(event);
+}
+
+void TSpinEdit::focusInEvent(QFocusEvent* event)
+{
+    QAbstractSpinBox::focusInEvent(event);
+    // A popup or another window taking the keyboard for a while is no entering and leaving.
+    if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason)
+        emit Entered();
+}
+
+void TSpinEdit::focusOutEvent(QFocusEvent* event)
+{
+    QAbstractSpinBox::focusOutEvent(event);
+    if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason)
+        emit Exited();
+}
