@@ -38,10 +38,8 @@
 #include "store/report.h"
 #include "store/tablefiles.h"
 #include "table/fleet.h"
-#include "text/errors.h"
 #include "text/numbers.h"
 #include "text/product.h"
-#include "text/strutil.h"
 
 namespace {
 
@@ -382,7 +380,7 @@ void TForm1::FormCreate()
         }))
         return;
 
-    FormFields fields{ToCp(Edit1->text()), ToCp(Edit2->text()), CheckBox2->isChecked()};
+    FormFields fields = Fields();
     QString failure;
     try {
         LoadSettingsAndColumns(Dir(), Grid(), fields);
@@ -442,6 +440,11 @@ void TForm1::ShowMessage(const QString& text)
     dialogs.message(text);
 }
 
+FormFields TForm1::Fields() const
+{
+    return FormFields{ToCp(Edit1->text()), ToCp(Edit2->text()), CheckBox2->isChecked()};
+}
+
 QString TForm1::DateTimeText(const QDateTime& when)
 {
     const QLocale locale = QLocale::system();
@@ -493,7 +496,7 @@ void TForm1::SB1Click()
     if (!Guarded([&] { totals = CalculateFleet(Grid(), ToCp(Edit2->text()), CheckBox2->isChecked()); }))
         return;
     Edit1->setText(FromCp(FixedText(totals.F, 3)));
-    const FormFields fields{ToCp(Edit1->text()), ToCp(Edit2->text()), CheckBox2->isChecked()};
+    const FormFields fields = Fields();
     if (!Guarded([&] { SaveAfterCalculation(Dir(), Grid(), fields); }))
         return;
     FocusGrid();
@@ -542,12 +545,13 @@ bool TForm1::FormCloseQuery()
 {
     kvSG1->CommitEdit();
     const QDateTime now = QDateTime::currentDateTime();
-    // A close at midnight sharp gives the date alone.
-    QString when = DateTimeText(now);
-    if (now.time().hour() == 0 && now.time().minute() == 0 && now.time().second() == 0)
-        when = ShortDateText(QLocale::system(), now.date());
-    const FormFields fields{ToCp(Edit1->text()), ToCp(Edit2->text()), CheckBox2->isChecked()};
-    return Guarded([&] { SaveAtClose(Dir(), Grid(), fields, ToCp(when)); });
+    const QLocale locale = QLocale::system();
+    const QTime time = now.time();
+    const bool midnight = time.hour() == 0 && time.minute() == 0 && time.second() == 0;
+    const std::string when =
+        CloseDateTimeText(ToCp(ShortDateText(locale, now.date())), ToCp(LongTimeText(locale, time)), midnight);
+    const FormFields fields = Fields();
+    return Guarded([&] { SaveAtClose(Dir(), Grid(), fields, when); });
 }
 
 void TForm1::showEvent(QShowEvent* event)

@@ -30,6 +30,7 @@ class QToolButton;
 class TAboutBox;
 class kvGrid;
 class kvStringGrid;
+struct FormFields;
 
 class TForm1 : public QWidget {
     Q_OBJECT
@@ -131,6 +132,8 @@ private:
     void DisableTimer();
     void FocusGrid();
     std::string Dir() const;
+    // The fields the settings file keeps, as the window shows them now.
+    FormFields Fields() const;
 
     void ShowError(const QString& text);
     void ShowMessage(const QString& text);

@@ -8,7 +8,6 @@
 #include "app/qtext.h"
 #include "paste/groupline.h"
 #include "table/fleet.h"
-#include "text/strutil.h"
 
 bool TForm1::ReadClipboardLines()
 {
@@ -32,7 +31,7 @@ bool TForm1::ReadClipboardLines()
     // A long copy took a while to come; the window may want its turn before it is split up.
     if (pasting_ && !YieldIfDue())
         return false;
-    BufClipboard = SplitLines(ToCp(*text));
+    BufClipboard = ClipboardLines(ToCp(*text));
     if (BufClipboard.empty())
         return false;
     if (RecognizeHeader(BufClipboard.front(), ColMap))
