@@ -52,35 +52,35 @@ public:
 
     // Controls, under their designer names.
     QFrame* Panel1;
-    QToolButton* SpeedButton1;
-    QToolButton* SB1;
-    QCheckBox* CheckBox1;
-    TSpinEdit* SpinEdit1;
+    QToolButton* SpeedButton1;  // opens the about box
+    QToolButton* SB1;           // runs the calculation ("Расчет")
+    QCheckBox* CheckBox1;       // switches the clipboard watch on and off
+    TSpinEdit* SpinEdit1;       // the watch's polling delay, ms
     QLabel* Label2;
-    QTabWidget* TN1;
+    QTabWidget* TN1;            // the notebook around the table, one page
     QWidget* TabPage1;
     QFrame* Panel3;
     QLabel* Label3;
-    QLineEdit* Edit2;
-    QCheckBox* CheckBox2;
+    QLineEdit* Edit2;           // the towing metatechnology's value
+    QCheckBox* CheckBox2;       // whether the fleet has the metatechnology
     QGroupBox* GroupBox1;
     kvStringGrid* kvSG1;
     QFrame* Panel2;
     QLabel* Label1;
-    QLineEdit* Edit1;
+    QLineEdit* Edit1;           // the fleet speed, read-only
     std::vector<std::string> BufClipboard;  // the paste's line list (cp1251)
 
     QMenu* PopupMenu1;
-    QAction* N1;
-    QAction* Clipboard1;
-    QAction* N3;
-    QAction* N2;
-    QAction* N4;
-    QAction* N7;
-    QAction* N5;
-    QAction* N6;
+    QAction* N1;          // adds a row (F5)
+    QAction* Clipboard1;  // pastes the viewer's copy from the clipboard (Shift+F5)
+    QAction* N3;          // clears the current row (F3)
+    QAction* N2;          // deletes the last row (F8)
+    QAction* N4;          // separator
+    QAction* N7;          // saves the report to a text file
+    QAction* N5;          // separator
+    QAction* N6;          // clears the whole table after asking (Ctrl+F8)
     OnDemand<QFileDialog> SD1;  // its folder is ProgramDir from its creation on
-    TTimer* Timer1;
+    TTimer* Timer1;       // the first tick's focus move and the watch's ticks
 
     bool FirstTick = false;
     QString ProgramDir;
