@@ -1,5 +1,7 @@
 // The main window: the fleet table, the calculation fields, the clipboard watch and its timer,
 // the table's popup menu and the report's save dialog. Handlers stay thin and call the core.
+// One class in three files: TForm1.cpp builds, loads and closes the window and holds the
+// commands; TForm1_paste.cpp the paste; TForm1_watch.cpp the clipboard watch.
 #pragma once
 
 #include <QDateTime>
