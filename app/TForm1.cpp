@@ -38,6 +38,7 @@
 #include "store/report.h"
 #include "store/tablefiles.h"
 #include "table/fleet.h"
+#include "text/delayfield.h"
 #include "text/numbers.h"
 #include "text/product.h"
 

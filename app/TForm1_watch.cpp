@@ -6,7 +6,7 @@
 #include "app/clipboard.h"
 #include "app/clipboard_backend.h"
 #include "app/qtext.h"
-#include "paste/groupline.h"
+#include "text/delayfield.h"
 
 void TForm1::Timer1Timer()
 {

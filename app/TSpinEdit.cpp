@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "app/qtext.h"
-#include "paste/groupline.h"
+#include "text/delayfield.h"
 
 TSpinEdit::TSpinEdit(QWidget* parent) : QAbstractSpinBox(parent)
 {

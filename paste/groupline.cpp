@@ -1,7 +1,6 @@
 #include "paste/groupline.h"
 
 #include <cmath>
-#include <cstdint>
 
 #include "text/errors.h"
 #include "text/numbers.h"
@@ -114,32 +113,4 @@ LineOutcome ConvertGroupLine(const std::string& line, const ColumnMap& map)
     out.cells[7] = Word(s, map.ColRace) + " Grp=" + Word(s, map.ColGrp) + "  [" + Word(s, map.ColState) + "]" +
                    "  Fleet=" + Word(s, map.ColFleet);
     return out;
-}
-
-namespace {
-
-// The field's value as the user left it: a whole number, or the lower bound.
-int32_t FieldValue(const std::string& fieldText)
-{
-    int32_t v = 0;
-    return ParseInt(fieldText, v) ? v : kDelayMin;
-}
-
-}  // namespace
-
-int DelayValue(const std::string& fieldText)
-{
-    const int32_t v = FieldValue(fieldText);
-    if (v < kDelayMin) return kDelayMin;
-    if (v > kDelayMax) return kDelayMax;
-    return v;
-}
-
-std::string DelayTextOnExit(const std::string& fieldText)
-{
-    if (IsBlank(fieldText)) return std::to_string(kDelayBlank);
-    const int32_t v = FieldValue(fieldText);
-    if (v < kDelayMin) return std::to_string(kDelayMin);
-    if (v > kDelayMax) return std::to_string(kDelayMax);
-    return fieldText;
 }

@@ -46,12 +46,3 @@ struct LineOutcome {
 // Numbers are read by the real-number rule; a word that is not wholly a number ("-", "12abc")
 // or is missing reads 0. Throws ArithmeticError when a mass does not fit a double.
 LineOutcome ConvertGroupLine(const std::string& line, const ColumnMap& map);
-
-// The polling delay field: its text read as a whole number (55 when it is none),
-// and the text it shows after the user leaves it (unchanged when nothing is to be done).
-// DelayValue is the delay the timer runs at, so it is kept within 55..3000 as well.
-inline constexpr int kDelayMin = 55;
-inline constexpr int kDelayMax = 3000;
-inline constexpr int kDelayBlank = 100;
-int DelayValue(const std::string& fieldText);
-std::string DelayTextOnExit(const std::string& fieldText);
