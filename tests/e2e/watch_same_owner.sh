@@ -3,8 +3,8 @@
 # One program that copies again over the same X connection must still be seen: a picture first
 # (no text, the answer is kept), then text (pasted at the next ticks), then the same text once
 # more after the program had lost the clipboard to the paste (pasted again).
-# Environment: WM_BIN, PERF_BIN (folder of perf_clip_offer).
-source "$(dirname "$0")/../tests/e2e/lib.sh"
+# Environment: WM_BIN, WM_CLIP_OFFER (perf_clip_offer, the program that copies a picture, then text).
+source "$(dirname "$0")/lib.sh"
 
 convert -size 32x32 xc:steelblue "$E2E_TMP/picture.png"
 crlf "$VIEWER_HEADER" '7 3 Scout 10 1 0 20 F7 IN_SPACE Rx' >"$E2E_TMP/copy.txt"
@@ -14,7 +14,7 @@ wait_first_tick
 click_watch
 sleep 0.5
 
-"$PERF_BIN/perf_clip_offer" "$E2E_TMP/picture.png" "$E2E_TMP/copy.txt" 1500 2 8000 >"$E2E_TMP/offer.log" 2>&1 &
+"$WM_CLIP_OFFER" "$E2E_TMP/picture.png" "$E2E_TMP/copy.txt" 1500 2 8000 >"$E2E_TMP/offer.log" 2>&1 &
 OFFER=$!
 track "$OFFER"
 for n in 1 2; do
