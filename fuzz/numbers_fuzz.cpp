@@ -1,11 +1,8 @@
 // The number rules, fixed-point writing, the word search and the line split on arbitrary bytes,
-// each held against a reading of its own made here (the C library's strtod and strtoll for
-// the values, plain loops for the words and lines).
-#include <cctype>
-#include <cerrno>
+// each held against a reading of its own (fuzz/number_rules.h for the numbers, plain loops for
+// the words and lines).
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -13,14 +10,13 @@
 #include <vector>
 
 #include "fuzz/check.h"
+#include "fuzz/number_rules.h"
 #include "text/numbers.h"
 #include "text/strutil.h"
 
 using fuzzcheck::Shown;
 
 namespace {
-
-bool Digit(char c) { return c >= '0' && c <= '9'; }
 
 std::string Bits(double x)
 {
@@ -31,58 +27,21 @@ std::string Bits(double x)
 
 bool SameDouble(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-// The real-number rule spelled out: spaces, sign, digits, "." digits, exponent, nothing after,
-// and something after the sign. On a match, the same number in a form strtod takes.
-bool RealShape(std::string_view t, std::string& forStrtod)
-{
-    size_t i = 0;
-    while (i < t.size() && t[i] == ' ') ++i;
-    std::string sign;
-    if (i < t.size() && (t[i] == '+' || t[i] == '-')) sign = t[i++];
-    const size_t body = i;
-    std::string mant;
-    while (i < t.size() && Digit(t[i])) mant += t[i++];
-    std::string frac;
-    if (i < t.size() && t[i] == '.') {
-        ++i;
-        while (i < t.size() && Digit(t[i])) frac += t[i++];
-    }
-    std::string exp;
-    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
-        ++i;
-        if (i < t.size() && (t[i] == '+' || t[i] == '-')) exp += t[i++];
-        const size_t digits = i;
-        while (i < t.size() && Digit(t[i])) exp += t[i++];
-        if (i == digits) return false;
-    }
-    if (i == body || i != t.size()) return false;
-    forStrtod = sign + (mant.empty() ? "0" : mant) + "." + (frac.empty() ? "0" : frac) + "e" + (exp.empty() ? "0" : exp);
-    return true;
-}
-
 void CheckParseReal(std::string_view text)
 {
     const double sentinel = 12345.25;
     double value = sentinel;
     const bool ok = ParseReal(text, value);
 
-    std::string plain;
-    const bool shaped = RealShape(text, plain);
-    if (!shaped) {
-        CHECK(!ok, "ParseReal accepted " + Shown(text) + " as " + Bits(value));
+    double expected = 0;
+    if (!fuzzcheck::ReferenceReal(text, expected)) {
+        CHECK(!ok, "ParseReal accepted " + Shown(text) + " (no real, or beyond the double range) as " + Bits(value));
         CHECK(SameDouble(value, sentinel), "ParseReal changed the value on a refused text " + Shown(text));
         return;
     }
-    errno = 0;
-    const double expected = std::strtod(plain.c_str(), nullptr);
-    if (std::isinf(expected)) {
-        CHECK(!ok, "ParseReal accepted the overflowing " + Shown(text) + " as " + Bits(value));
-        CHECK(SameDouble(value, sentinel), "ParseReal changed the value on an overflow " + Shown(text));
-        return;
-    }
-    CHECK(ok, "ParseReal refused " + Shown(text) + ", strtod reads " + Bits(expected));
+    CHECK(ok, "ParseReal refused " + Shown(text) + ", the reference reads " + Bits(expected));
     CHECK(SameDouble(value, expected),
-          "ParseReal read " + Shown(text) + " as " + Bits(value) + ", strtod as " + Bits(expected));
+          "ParseReal read " + Shown(text) + " as " + Bits(value) + ", the reference as " + Bits(expected));
 
     // Leading spaces never matter; a trailing one always does.
     double spaced = sentinel;
@@ -92,48 +51,14 @@ void CheckParseReal(std::string_view text)
     CHECK(!ParseReal(std::string(text) + " ", trailing), "a trailing space was accepted after " + Shown(text));
 }
 
-// The integer rule: a signed decimal in 32 bits, or 1..8 hex digits after "$", "x", "X", "0x", "0X".
 void CheckParseInt(std::string_view text)
 {
     const int32_t sentinel = 0x5A5A5A5A;
     int32_t value = sentinel;
     const bool ok = ParseInt(text, value);
 
-    size_t i = 0;
-    while (i < text.size() && text[i] == ' ') ++i;
-    const std::string rest(text.substr(i));
-    bool expectOk = false;
     int32_t expected = 0;
-
-    size_t hexAt = std::string::npos;
-    if (!rest.empty() && (rest[0] == '$' || rest[0] == 'x' || rest[0] == 'X'))
-        hexAt = 1;
-    else if (rest.size() >= 2 && rest[0] == '0' && (rest[1] == 'x' || rest[1] == 'X'))
-        hexAt = 2;
-
-    if (hexAt != std::string::npos) {
-        const std::string digits = rest.substr(hexAt);
-        bool allHex = !digits.empty() && digits.size() <= 8;
-        for (char c : digits)
-            if (!std::isxdigit(static_cast<unsigned char>(c))) allHex = false;
-        if (allHex) {
-            expectOk = true;
-            expected = static_cast<int32_t>(static_cast<uint32_t>(std::strtoul(digits.c_str(), nullptr, 16)));
-        }
-    } else if (!rest.empty()) {
-        size_t d = (rest[0] == '+' || rest[0] == '-') ? 1 : 0;
-        bool allDigits = d < rest.size();
-        for (size_t k = d; k < rest.size(); ++k)
-            if (!Digit(rest[k])) allDigits = false;
-        if (allDigits) {
-            errno = 0;
-            const long long v = std::strtoll(rest.c_str(), nullptr, 10);
-            if (errno == 0 && v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max()) {
-                expectOk = true;
-                expected = static_cast<int32_t>(v);
-            }
-        }
-    }
+    const bool expectOk = fuzzcheck::ReferenceInt(text, expected);
 
     CHECK(ok == expectOk, "ParseInt " + std::string(ok ? "accepted " : "refused ") + Shown(text));
     if (ok)
@@ -151,7 +76,7 @@ void CheckTextToFloatDef(std::string_view text)
     if (first != std::string_view::npos) {
         const size_t last = text.find_last_not_of(' ');
         double v = 0;
-        if (ParseReal(text.substr(first, last - first + 1), v)) expected = v;
+        if (fuzzcheck::ReferenceReal(text.substr(first, last - first + 1), v)) expected = v;
     }
     const double got = TextToFloatDef(text, def);
     CHECK(SameDouble(got, expected), "TextToFloatDef read " + Shown(text) + " as " + Bits(got));

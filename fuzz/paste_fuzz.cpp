@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "fuzz/check.h"
+#include "fuzz/number_rules.h"
 #include "paste/groupline.h"
 #include "table/fleet.h"
 #include "table/kvSG.h"
@@ -82,7 +83,7 @@ struct Expected {
 double Num(const std::string& word)
 {
     double v = 0;
-    return ParseReal(word, v) ? v : 0.0;  // the words carry no spaces, so no trim is needed
+    return fuzzcheck::ReferenceReal(word, v) ? v : 0.0;  // the words carry no spaces, so no trim is needed
 }
 
 // One group line as the paste reads it, step by step as the user would do it by hand.
