@@ -119,27 +119,13 @@ TEST(RecognizeHeader, EntriesCarryOverToTheNextHeader)
 
 // ---------------------------------------------------------------- the line list
 
-TEST(ClipboardLines, LineBreaks)
+// The breaks, the NUL and the end of the text are SplitLines's own (text/tests/strutil_test.cpp);
+// here a viewer's copy as the paste gets it: the header first, each group line whole.
+TEST(ClipboardLines, ViewerCopy)
 {
-    struct Case {
-        const char* name;
-        std::string text;
-        std::vector<std::string> lines;
-    };
-    const std::vector<Case> cases = {
-        {"CR LF", "H\r\nA\r\nB", {"H", "A", "B"}},
-        {"LF only", "H\nA\nB", {"H", "A", "B"}},
-        {"CR only", "H\rA\rB", {"H", "A", "B"}},
-        {"final break adds no line", "H\r\nA\r\n", {"H", "A"}},
-        {"empty line inside", "H\n\nA", {"H", "", "A"}},
-        {"empty first line, header second", "\r\n" + kExampleHeader, {"", kExampleHeader}},
-        {"a single line break", "\r\n", {""}},
-        {"empty text", "", {}},
-        {"NUL ends the text", std::string("H\nA\0B\nC", 7), {"H", "A"}},
-        {"header alone", kExampleHeader, {kExampleHeader}},
-        {"tabs and cp1251 bytes are kept", "H\t" + kCruiserRu + "\n\t" + kRaceRu, {"H\t" + kCruiserRu, "\t" + kRaceRu}},
-    };
-    for (const auto& c : cases) EXPECT_EQ(ClipboardLines(c.text), c.lines) << c.name;
+    const std::string group = "7\t12\t" + kCruiserRu + "\t250\t3.5\t50\t8.4\tF1\tIN_ORBIT\t" + kRaceRu;
+    EXPECT_EQ(ClipboardLines(kExampleHeader + "\r\n" + group + "\r\n  \r\n" + group + "\r\n"),
+              (std::vector<std::string>{kExampleHeader, group, "  ", group}));
 }
 
 // ---------------------------------------------------------------- group lines
