@@ -44,7 +44,6 @@ public:
     explicit ReofferRule(ClipboardPath path = ClipboardPath::Direct) : path_(path) {}
 
     void SetPath(ClipboardPath path) { path_ = path; }
-    ClipboardPath Path() const { return path_; }
 
     // We took `text` off the clipboard and emptied it at `when`.
     void Emptied(std::string_view text, Clock::time_point when);

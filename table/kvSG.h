@@ -88,7 +88,6 @@ public:
     double CellFloat(int col, int row) const;
 
     void SetListener(GridListener* listener) { listener_ = listener; }
-    GridListener* Listener() const { return listener_; }
 
 private:
     bool FixCurrent();  // keeps the current cell a data cell after a size change; true if it moved

@@ -35,19 +35,6 @@ char Encode(char32_t cp) {
     return kUnmapped;
 }
 
-void AppendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
 }  // namespace
 
 std::u16string Cp1251ToUtf16(std::string_view bytes) {
@@ -89,13 +76,6 @@ std::u16string WithoutDirectionMarks(std::u16string_view text) {
                           (u >= 0x2066 && u <= 0x2069);
         if (!mark) out += u;
     }
-    return out;
-}
-
-std::string Cp1251ToUtf8(std::string_view bytes) {
-    std::string out;
-    out.reserve(bytes.size() * 2);
-    for (char c : bytes) AppendUtf8(out, Decode(static_cast<unsigned char>(c)));
     return out;
 }
 

@@ -19,6 +19,5 @@ bool Cp1251Holds(std::u16string_view text);
 // so each would be written as a visible "?".
 std::u16string WithoutDirectionMarks(std::u16string_view text);
 
-// UTF-8 helpers for tests and for messages built in the core.
-std::string Cp1251ToUtf8(std::string_view bytes);
+// Texts written in UTF-8 in the source (tests, the report's fixed lines) in the code page.
 std::string Utf8ToCp1251(std::string_view utf8);

@@ -45,6 +45,16 @@ TEST(Cp1251AgainstToolkit, EveryBmpCharacterEncodesAlike) {
     EXPECT_EQ(mapped, 256) << "the toolkit maps a different number of characters";
 }
 
+TEST(Cp1251AgainstToolkit, EveryCharacterOfThePageFromUtf8) {
+    QStringDecoder decoder("windows-1251");
+    for (int b = 0; b < 256; ++b) {
+        const char byte = static_cast<char>(b);
+        const QByteArray utf8 = QString(decoder.decode(QByteArray(1, byte))).toUtf8();
+        EXPECT_EQ(Utf8ToCp1251(std::string(utf8.constData(), utf8.size())), std::string(1, byte))
+            << "byte 0x" << std::hex << b;
+    }
+}
+
 TEST(Cp1251AgainstToolkit, SurrogatePairIsOneCharacter) {
     QStringEncoder encoder("windows-1251");
     const QString text = QString::fromUtf8("a\xF0\x9F\x98\x80" "b");
