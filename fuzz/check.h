@@ -65,6 +65,29 @@ std::vector<std::string> ReferenceWords(std::string_view text, Delim delim)
     return words;
 }
 
+// The lines of a text written out again: breaks at CR LF, CR or LF, a NUL ends the text, a final
+// break adds no line (the column files' and the clipboard's line split).
+inline std::vector<std::string> ReferenceLines(std::string_view t)
+{
+    t = t.substr(0, t.find('\0') == std::string_view::npos ? t.size() : t.find('\0'));
+    std::vector<std::string> lines;
+    std::string cur;
+    bool open = false;
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (t[i] == '\r' || t[i] == '\n') {
+            lines.push_back(cur);
+            cur.clear();
+            open = false;
+            if (t[i] == '\r' && i + 1 < t.size() && t[i + 1] == '\n') ++i;
+        } else {
+            cur += t[i];
+            open = true;
+        }
+    }
+    if (open) lines.push_back(cur);
+    return lines;
+}
+
 [[noreturn]] inline void Fail(const char* file, int line, const char* cond, const std::string& detail)
 {
     std::fprintf(stderr, "%s:%d: check failed: %s\n%s\n", file, line, cond, detail.c_str());

@@ -47,29 +47,6 @@ void WriteFile(const std::string& path, std::string_view bytes)
     if (!out) std::abort();
 }
 
-// The lines of a column file: breaks at CR LF, CR or LF, a NUL ends the text, a final break adds
-// no line.
-std::vector<std::string> FileLines(std::string_view t)
-{
-    t = t.substr(0, t.find('\0') == std::string_view::npos ? t.size() : t.find('\0'));
-    std::vector<std::string> lines;
-    std::string cur;
-    bool open = false;
-    for (size_t i = 0; i < t.size(); ++i) {
-        if (t[i] == '\r' || t[i] == '\n') {
-            lines.push_back(cur);
-            cur.clear();
-            open = false;
-            if (t[i] == '\r' && i + 1 < t.size() && t[i + 1] == '\n') ++i;
-        } else {
-            cur += t[i];
-            open = true;
-        }
-    }
-    if (open) lines.push_back(cur);
-    return lines;
-}
-
 // The text every cell holds before the load, made once: the harness itself must stay cheap.
 const std::string& Marker(int col, int row)
 {
@@ -103,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     WriteFile(path, contents);
     LoadColumnFile(path, grid, col);
 
-    const auto lines = FileLines(contents);
+    const auto lines = fuzzcheck::ReferenceLines(contents);
     CHECK(grid.RowCount() == rows, "loading changed the row count to " + std::to_string(grid.RowCount()));
     for (int r = 0; r < rows; ++r) {
         const size_t k = static_cast<size_t>(r);

@@ -162,19 +162,7 @@ void CheckWords(const CharSet& set, const char* setName, std::string_view text, 
 void CheckSplitLines(std::string_view text)
 {
     const auto lines = SplitLines(text);
-    std::string_view t = text.substr(0, text.find('\0') == std::string_view::npos ? text.size() : text.find('\0'));
-    std::vector<std::string> expected;
-    std::string cur;
-    for (size_t i = 0; i < t.size(); ++i) {
-        if (t[i] == '\r' || t[i] == '\n') {
-            expected.push_back(cur);
-            cur.clear();
-            if (t[i] == '\r' && i + 1 < t.size() && t[i + 1] == '\n') ++i;
-        } else {
-            cur += t[i];
-        }
-    }
-    if (!cur.empty()) expected.push_back(cur);
+    const auto expected = fuzzcheck::ReferenceLines(text);
     CHECK(lines.size() == expected.size(), "SplitLines of " + Shown(text) + " gave " + std::to_string(lines.size()) +
                                                " lines, expected " + std::to_string(expected.size()));
     for (size_t i = 0; i < lines.size(); ++i)
