@@ -5,6 +5,7 @@
 # more after the program had lost the clipboard to the paste (pasted again).
 # Environment: WM_BIN, WM_CLIP_OFFER (perf_clip_offer, the program that copies a picture, then text).
 source "$(dirname "$0")/lib.sh"
+: "${WM_CLIP_OFFER:?the copier perf_clip_offer (perf/clip_offer.cpp)}"
 
 convert -size 32x32 xc:steelblue "$E2E_TMP/picture.png"
 crlf "$VIEWER_HEADER" '7 3 Scout 10 1 0 20 F7 IN_SPACE Rx' >"$E2E_TMP/copy.txt"
