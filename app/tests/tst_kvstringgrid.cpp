@@ -679,6 +679,7 @@ void TestKvStringGrid::currentCellIsSelectedAfterEveryTableChange()
         int currentRow;
         std::function<void(kvGridModel*, kvGrid&)> change;
     };
+    // clang-format off
     const Case cases[] = {
         {"F8 on the current last row", 5, 4, [](kvGridModel*, kvGrid& g) { DeleteLastRow(g); }},
         {"F8 on the summary row", 4, 3,
@@ -712,6 +713,7 @@ void TestKvStringGrid::currentCellIsSelectedAfterEveryTableChange()
              g.SetRow(g.RowCount() - 1);
          }},
     };
+    // clang-format on
     for (const Case& c : cases) {
         kvStringGrid view;
         kvGrid& grid = view.Grid();

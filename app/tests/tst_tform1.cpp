@@ -790,12 +790,14 @@ void TestTForm1::pasteOfTheWorkedExample()
     // The summary row became an empty numbered row.
     QCOMPARE(f.Cell(0, 2), QString("2"));
     QCOMPARE(f.Cell(ColNameShip, 2), QString());
+    // clang-format off
     const QList<QStringList> rows = {
         {"3", "Cruiser", "5", "100.000", "25.000", "2.5", "12.5", "Rx Grp=3  [IN_ORBIT]  Fleet=F1"},
         {"4", "Scout", "2", "10.000", "10.000", "1", "20", "Rx Grp=4  [in_space]  Fleet=-"},
         {"5", "Scout", "2", "10.000", "0.000", "0", "0", "Rx Grp=-1  [IN_SPACE]  Fleet=-"},
         {"6", "", "", "", "", "", "", ""},
     };
+    // clang-format on
     for (int i = 0; i < rows.size(); ++i) {
         QStringList got;
         for (int c = 0; c < 8; ++c)

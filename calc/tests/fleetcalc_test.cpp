@@ -44,6 +44,7 @@ struct CalcCase {
 
 TEST(CalculateFleetTest, Results)
 {
+    // clang-format off
     const std::vector<CalcCase> cases = {
         {"two rows, no metatechnology", kTwoRows, "1", false, kTwoRowsAfter, "13.000"},
         {"two rows, metatechnology 2", kTwoRows, "2", true, kTwoRowsAfter, "13.000"},
@@ -111,6 +112,7 @@ TEST(CalculateFleetTest, Results)
         {"only an old summary row", {Row8({"RES", "-", "5"})}, "1", false,
          {{"RES", "-", "0", "0.000", "0.000", "-", "0.000", "-"}}, "0.000"},
     };
+    // clang-format on
     for (const auto& c : cases) {
         kvGrid g = MakeFleet(c.before);
         FleetTotals totals;
@@ -157,6 +159,7 @@ TEST(CalculateFleetTest, ExtendedPrecision)
         double want;
         double plainDouble;  // what double arithmetic would give
     };
+    // clang-format off
     const std::vector<Case> cases = {
         {"row speed", {Row8({"1", "a", "0", "32.120", "97.064", "17.582"})}, &FleetTotals::U,
          0x1.09a823af89f21p+10, 0x1.09a823af89f20p+10},
@@ -169,6 +172,7 @@ TEST(CalculateFleetTest, ExtendedPrecision)
         {"fleet speed", {Row8({"1", "a", "4", "93.522", "13.259", "24.264"})}, &FleetTotals::F,
          0x1.13335a37d1025p+6, 0x1.13335a37d1026p+6},
     };
+    // clang-format on
     for (const auto& c : cases) {
         kvGrid g = MakeFleet(c.rows);
         const FleetTotals t = CalculateFleet(g, "1", false);
@@ -189,6 +193,7 @@ struct FailureCase {
 
 TEST(CalculateFleetTest, ArithmeticErrors)
 {
+    // clang-format off
     const std::vector<FailureCase> cases = {
         {"U - L = 0 and P = 0: 0 / 0",
          With({Row8({"1", "a", "2", "10", "5", "0"}), Row8({"2", "b", "1", "20", "4", "0"})},
@@ -239,6 +244,7 @@ TEST(CalculateFleetTest, ArithmeticErrors)
          {Row8({"1", "a", "1", "10", "5", "-2"}), Row8({"2", "b", "1", "0", "100", "-1"})}, "300", true, kOverflow,
          {{"1", "a", "1", "10", "5", "-2", "-20.000", "-"}, {"2", "b", "1", "0", "100", "-1", "0.000", "-"}}, 2},
     };
+    // clang-format on
     for (const auto& c : cases) {
         kvGrid g = MakeFleet(c.before);
         try {
@@ -262,6 +268,7 @@ TEST(AddPerShipTest, OneRoundedAdditionPerShip)
         double want;
     };
     const double inf = std::numeric_limits<double>::infinity();
+    // clang-format off
     const std::vector<Case> cases = {
         {"plain", 0, 5, 2, 3, 30},
         {"no ships", 7, 5, 2, 0, 7},
@@ -277,6 +284,7 @@ TEST(AddPerShipTest, OneRoundedAdditionPerShip)
         // From 2^53 on, adding 1 is a tie that rounds back to even: the sum stays there.
         {"sum stalls at 2^53", 0x1p53 - 5, 1, 1, 2000000000, 0x1p53},
     };
+    // clang-format on
     for (const auto& c : cases)
         EXPECT_EQ(AddPerShip(c.P, c.d, c.t, c.count), c.want) << c.name;
 }

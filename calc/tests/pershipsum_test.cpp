@@ -47,6 +47,7 @@ struct EdgeCase {
 
 TEST(PerShipSum, HandPickedRows) {
     const double p52 = 0x1p52, p53 = 0x1p53;
+    // clang-format off
     const std::vector<EdgeCase> cases = {
         {"no ships", {7.5, 1, 1, 0}, 7.5, true},
         {"negative count", {7.5, 1, 1, -5}, 7.5, true},
@@ -90,6 +91,7 @@ TEST(PerShipSum, HandPickedRows) {
         {"huge count, stalls at 2^53", {p53 - 1000, 1, 1, 2000000000}, p53, false},
         {"huge count, P far above", {0x1p60, 1, 1, INT32_MAX}, 0x1p60, false},
     };
+    // clang-format on
     for (const EdgeCase& c : cases) {
         SCOPED_TRACE(std::string(c.name) + ": " + Describe(c.row));
         const Row& r = c.row;
@@ -103,10 +105,12 @@ TEST(PerShipSum, HandPickedRows) {
 }
 
 TEST(PerShipSum, NaNStaysNaN) {
+    // clang-format off
     const std::vector<Row> rows = {
         {kNaN, 1, 1, 5}, {-kNaN, -2, 3, 5}, {1, kNaN, 1, 5}, {1, 1, kNaN, 5}, {kInf, -kInf, 1, 5},
         {-kInf, 1, kInf, 5}, {kNaN, 1, 1, INT32_MAX}, {0, 0, kInf, 5},
     };
+    // clang-format on
     for (const Row& r : rows) {
         SCOPED_TRACE(Describe(r));
         const double fast = AddPerShipFast(r.P, r.d, r.t, r.count);
@@ -249,11 +253,13 @@ TEST(PerShipSum, FastMatchesLiteralAtEveryCount) {
 
 // A few long rows through many binades, beyond the counts above.
 TEST(PerShipSum, FastMatchesLiteralOnLongRows) {
+    // clang-format off
     const std::vector<Row> rows = {
         {0, 0.1, 1, 20000000},
         {-1e6, 0.3, 1.0 / 3, 20000000},
         {1e-300, -0x1.fffffffffffffp-1000, 1.5, 20000000},
     };
+    // clang-format on
     for (const Row& r : rows) {
         const double lit = AddPerShipLiteral(r.P, r.d, r.t, r.count);
         const double fast = AddPerShipFast(r.P, r.d, r.t, r.count);

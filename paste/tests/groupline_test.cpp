@@ -67,6 +67,7 @@ TEST(RecognizeHeader, Cases)
 {
     const ColumnMap start;  // 1 2 3 4 5 10 17 19 20 21
     const ColumnMap earlier = MapOf({31, 32, 33, 34, 35, 36, 37, 38, 39, 40});
+    // clang-format off
     const std::vector<HeaderCase> cases = {
         {"example order", kExampleHeader, start, true, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
         {"lower case", "grp # name weight drv q cspeed fleet state race", start, true, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
@@ -101,6 +102,7 @@ TEST(RecognizeHeader, Cases)
                           {7, "CSPEED"}, {8, "FLEET"}, {9, "STATE"}, {10, "RACE"}}),
          earlier, true, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
     };
+    // clang-format on
     for (const auto& c : cases) {
         ColumnMap map = c.before;
         EXPECT_EQ(RecognizeHeader(c.header, map), c.accepted) << c.name;

@@ -34,6 +34,7 @@ struct Case {
 };
 
 const std::vector<Case>& Cases() {
+    // clang-format off
     static const std::vector<Case> cases = {
         {"writable folder", [](const TempFolder& t) {
              fs::create_directory(t.Path("app"));
@@ -48,6 +49,7 @@ const std::vector<Case>& Cases() {
          Want::User},
         {"folder that does not exist", [](const TempFolder& t) { return t.Path("gone"); }, Want::User},
     };
+    // clang-format on
     return cases;
 }
 

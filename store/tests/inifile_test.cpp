@@ -26,6 +26,7 @@ struct GetCase {
 };
 
 TEST(IniGet, LooksUpLikeTheProfileFunctions) {
+    // clang-format off
     const std::vector<GetCase> cases = {
         {"plain", "[RESULT]\r\nRowCount=5\r\n", "RESULT", "RowCount", true, "5"},
         {"letter case of section and key", "[result]\r\nROWCOUNT=5\r\n", "RESULT", "RowCount", true, "5"},
@@ -57,6 +58,7 @@ TEST(IniGet, LooksUpLikeTheProfileFunctions) {
         {"last bracket closes the name", "[a]b]\r\nK=1\r\n", "a]b", "K", true, "1"},
         {"key (c)", "[COMMON]\r\n(c)=x\r\n", "COMMON", "(c)", true, "x"},
     };
+    // clang-format on
     for (const auto& c : cases) {
         bool found = !c.found;
         const std::string value = IniGet(c.contents, c.section, c.key, found);
@@ -82,6 +84,7 @@ struct SetCase {
 };
 
 TEST(IniSet, ChangesOneLineAndKeepsEveryOtherByte) {
+    // clang-format off
     const std::vector<SetCase> cases = {
         {"new file", "", "S", "K", "v", "[S]\r\nK=v\r\n"},
         {"replace in place", ";note\r\n[S]\r\nA=1\r\nK=old\r\nB=2\r\n\r\n[T]\r\nK=x\r\n", "S", "K", "new",
@@ -110,6 +113,7 @@ TEST(IniSet, ChangesOneLineAndKeepsEveryOtherByte) {
         {"NUL bytes and odd lines elsewhere kept", "\0\r\n[S]\r\nK=1\r\n=\0\r\n"s, "S", "K", "2",
          "\0\r\n[S]\r\nK=2\r\n=\0\r\n"s},
     };
+    // clang-format on
     for (const auto& c : cases) {
         const std::string after = IniSet(c.before, c.section, c.key, c.value);
         EXPECT_EQ(after, c.after) << c.name;
@@ -167,6 +171,7 @@ TEST_F(IniFileTest, ReadsIntegersAndBooleans) {
         int32_t integer;     // read with the default 9
         bool boolDefFalse, boolDefTrue;
     };
+    // clang-format off
     const std::vector<Case> cases = {
         {"5", 5, true, true},
         {"-7", -7, true, true},
@@ -187,6 +192,7 @@ TEST_F(IniFileTest, ReadsIntegersAndBooleans) {
         {"", 9, false, true},
         {nullptr, 9, false, true},
     };
+    // clang-format on
     for (const auto& c : cases) {
         const std::string label = c.stored ? "\"" + std::string(c.stored) + "\"" : "missing";
         tmp.Put("wMorvane.ini", c.stored ? "[RESULT]\r\nV=" + std::string(c.stored) + "\r\n" : "[RESULT]\r\n");

@@ -48,6 +48,7 @@ TEST(BuildReport, WritesTheFixedLayout) {
     const Row res = {"RES", "-", "12", "285.000", "30.000", "-", "2.000", "-"};
     const std::string beeLine = "   1|       Bee        |   10|     12.500|      3.000| 2.10|     8.400|scouts\r\n";
     const std::string resLine = " RES|        -         |   12|    285.000|     30.000|    -|     2.000|-\r\n";
+    // clang-format off
     const std::vector<Case> cases = {
         {"group rows and summary row",
          {bee, {"2", "TwentyCharacterName!", "2", "80.000", "", "1.00", "2.000", ""}, res},
@@ -84,6 +85,7 @@ TEST(BuildReport, WritesTheFixedLayout) {
              "\xF2\xE5\xEA\xF1\xF2\r\n" +
              kClose},
     };
+    // clang-format on
     for (const auto& c : cases) {
         kvGrid grid;
         SetupFleetTable(grid);

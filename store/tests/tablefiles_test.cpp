@@ -73,6 +73,7 @@ TEST_F(TableFilesTest, RowCountWithoutColumnFiles) {
 }
 
 TEST_F(TableFilesTest, RowCountIsBounded) {
+    // clang-format off
     const std::vector<std::pair<std::string, int>> cases = {
         {"7", 7}, {"2", 2}, {"1", 2}, {"0", 2}, {"-5", 2}, {"abc", 2}, {"2000000000", kMaxRowCount}};
     for (const auto& [stored, rows] : cases) {
@@ -116,6 +117,8 @@ TEST_F(TableFilesTest, ColumnFileFillsOnlyTheStoredRows) {
         std::string bytes;
         std::vector<std::string> cells;  // column 1, rows 0..4
     };
+    // clang-format on
+    // clang-format off
     const std::vector<Case> cases = {
         {"CR LF", "Ship\r\nA\r\nB\r\nC\r\nD\r\n", {"Ship", "A", "B", "C", "D"}},
         {"LF only", "Ship\nA\nB\nC\nD\n", {"Ship", "A", "B", "C", "D"}},
@@ -129,6 +132,7 @@ TEST_F(TableFilesTest, ColumnFileFillsOnlyTheStoredRows) {
         {"empty file empties the column", "", {"", "", "", "", ""}},
         {"cp1251 caption", "\xCA\xEE\xF0\xE0\xE1\xEB\xFC\r\n", {"\xCA\xEE\xF0\xE0\xE1\xEB\xFC", "", "", "", ""}},
     };
+    // clang-format on
     for (const auto& c : cases) {
         kvGrid g;
         SetupFleetTable(g);

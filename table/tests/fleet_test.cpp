@@ -38,6 +38,7 @@ TEST(FleetTableTest, SummaryRowTest)
         Rows rows;
         bool want;
     };
+    // clang-format off
     const std::vector<Case> cases = {
         {"RES last", {Row8({"1"}), Row8({"RES"})}, true},
         {"spaces around", {Row8({"1"}), Row8({"  RES "})}, true},
@@ -48,6 +49,7 @@ TEST(FleetTableTest, SummaryRowTest)
         {"only summary row", {Row8({"RES"})}, true},
         {"caption row only", {}, false},
     };
+    // clang-format on
     for (const auto& c : cases) {
         kvGrid g = MakeFleet(c.rows);
         EXPECT_EQ(IsSummaryRow(g), c.want) << c.name;
@@ -155,6 +157,7 @@ TEST(FleetTableTest, FillBlankCells)
         std::vector<std::string> row;
         std::vector<std::string> want;
     };
+    // clang-format off
     const std::vector<Case> cases = {
         {"empty row", Row8({"1"}), {"1", "-", "0", "0", "0", "0", "0", "-"}},
         {"spaces only", {"1", "  ", " ", "   ", "", "", "", " "}, {"1", "-", "0", "0", "0", "0", "0", "-"}},
@@ -162,6 +165,7 @@ TEST(FleetTableTest, FillBlankCells)
          {"1", " a ", " 5 ", "abc", "\t", "1", "2", "x"}},
         {"empty number column stays", Row8({"", "a"}), {"", "a", "0", "0", "0", "0", "0", "-"}},
     };
+    // clang-format on
     for (const auto& c : cases) {
         kvGrid g = MakeFleet({c.row});
         FillBlankCells(g);
@@ -202,6 +206,7 @@ TEST(FleetTableTest, CommandNotifications)
         void (*command)(kvGrid&);
         std::vector<std::string> want;
     };
+    // clang-format off
     const std::vector<Case> cases = {
         {"add row", {full}, 1, AddRow, {"insert 2 2", "inserted", "cell 0 2"}},
         {"add row below summary", {full, kSummary}, 1, AddRow,
@@ -224,6 +229,7 @@ TEST(FleetTableTest, CommandNotifications)
         {"fill blank cells", {Row8({"1", "a", "", "3", "4", "5", "6"})}, 1, FillBlankCells,
          {"cell 2 1", "cell 7 1"}},
     };
+    // clang-format on
     for (const auto& c : cases) {
         kvGrid g = MakeFleet(c.before);
         g.SetRow(c.currentRow);

@@ -38,6 +38,7 @@ struct ReaderCase {
 
 TEST(kvGridTest, TypedReaders)
 {
+    // clang-format off
     const std::vector<ReaderCase> cases = {
         {"caption row", 2, 0, "12", 2, 0, "", 0, 0.0},
         {"negative row", 2, 0, "12", 2, -1, "", 0, 0.0},
@@ -55,6 +56,7 @@ TEST(kvGridTest, TypedReaders)
         {"filler dash", 1, 1, "-", 1, 1, "-", 0, 0.0},
         {"outside the table", 1, 1, "5", 9, 9, "", 0, 0.0},
     };
+    // clang-format on
     for (const auto& c : cases) {
         kvGrid g;
         g.SetColCount(4);
@@ -82,6 +84,7 @@ TEST(ParseColumnSetTest, Lists)
         std::string list;
         std::vector<int> want;
     };
+    // clang-format off
     const std::vector<Case> cases = {
         {"numeric columns", "2 3 4 5 6", {2, 3, 4, 5, 6}},
         {"mixed separators", "2,3;;4| 7", {2, 3, 4, 7}},
@@ -95,6 +98,7 @@ TEST(ParseColumnSetTest, Lists)
         {"255th word counts", Repeat("300", 254) + "7", {7}},
         {"256th word does not", Repeat("300", 255) + "7", {}},
     };
+    // clang-format on
     for (const auto& c : cases) {
         ColumnSet want;
         for (int v : c.want)
@@ -115,6 +119,7 @@ TEST(kvGridTest, CaptionColours)
         int col, row;
         CaptionColors want;
     };
+    // clang-format off
     const std::vector<Case> cases = {
         {"plain grid", -1, "", 1, 0, plain},
         {"sort column 1", -1, "1, 3", 1, 0, sorted},
@@ -132,6 +137,7 @@ TEST(kvGridTest, CaptionColours)
         {"both: white on red", 3, "3", 3, 0, sorted},
         {"highlight and other sort column", 3, "1", 3, 0, highlighted},
     };
+    // clang-format on
     for (const auto& c : cases) {
         kvGrid g;
         g.SetColCount(8);
@@ -235,6 +241,7 @@ TEST(kvGridTest, CurrentCellStaysADataCell)
         int newRows, newCols;    // size after
         int wantCol, wantRow;
     };
+    // clang-format off
     const std::vector<Case> cases = {
         {"last row removed", 6, 4, 2, 5, 5, 4, 2, 4},
         {"rows above untouched", 6, 4, 2, 2, 3, 4, 2, 2},
@@ -244,6 +251,7 @@ TEST(kvGridTest, CurrentCellStaysADataCell)
         {"no data column left", 3, 6, 5, 1, 3, 1, 0, 1},
         {"growing keeps it", 3, 4, 2, 2, 9, 4, 2, 2},
     };
+    // clang-format on
     for (const auto& c : cases) {
         kvGrid g;
         g.SetRowCount(c.rows);
@@ -290,6 +298,7 @@ TEST(kvGridTest, Notifications)
         std::vector<std::string> want;
     };
     // Start: 3 columns, 6 rows, current cell (2, 3), cell (1, 1) holds "a".
+    // clang-format off
     const std::vector<Case> cases = {
         {"grow", [](kvGrid& g) { g.SetRowCount(8); }, {"insert 6 7", "inserted"}},
         {"shrink above current",
@@ -309,6 +318,7 @@ TEST(kvGridTest, Notifications)
         {"whole column", [](kvGrid& g) { g.SetColumn(2, {"c", "x"}); }, {"column 2"}},
         {"column out of range", [](kvGrid& g) { g.SetColumn(3, {"c"}); }, {}},
     };
+    // clang-format on
     for (const auto& c : cases) {
         kvGrid g;
         g.SetRowCount(6);

@@ -43,6 +43,7 @@ struct Case {
 };
 
 TEST(ClipForms, StringAndTextTargets) {
+    // clang-format off
     const std::vector<Case> cases = {
         {"ascii", "GRP 3\tCruiser\r\n", "GRP 3\tCruiser\r\n"},
         {"empty", "", ""},
@@ -57,10 +58,12 @@ TEST(ClipForms, StringAndTextTargets) {
         {"encoded surrogate", "\xED\xA0\x80", "í\xC2\xA0\xC2\x80"},
         {"beyond U+10FFFF", "\xF4\x90\x80\x80", "ô\xC2\x90\xC2\x80\xC2\x80"},
     };
+    // clang-format on
     for (const Case& c : cases) EXPECT_EQ(Utf8(DecodeLatin1OrUtf8(c.bytes)), c.expected) << c.what;
 }
 
 TEST(ClipForms, CompoundText) {
+    // clang-format off
     const std::vector<Case> cases = {
         // What libX11 writes for "Крейсер Ê ё € 中 a" under C.UTF-8 and under ru_RU.UTF-8.
         {"xlib, C.UTF-8", "\x1b-L\xba\xe0\xd5\xd9\xe1\xd5\xe0 \x1b-A\xca \x1b-L\xf1 \x1b-b\xa4 \x1b$(BCf\x1b(B a",
@@ -95,6 +98,7 @@ TEST(ClipForms, CompoundText) {
         {"utf-8 without its end", "\x1b%G\xd0\x9a\xd0", "К\xEF\xBF\xBD"},
         {"cut extended segment", "\x1b%/1\x80", ""},
     };
+    // clang-format on
     for (const Case& c : cases) EXPECT_EQ(Utf8(DecodeCompoundText(c.bytes)), c.expected) << c.what;
 }
 
@@ -104,6 +108,7 @@ TEST(ClipForms, Cp1251ReadAsLatin1) {
         const char* text;
         const char* expected;
     };
+    // clang-format off
     const std::vector<Row> rows = {
         {"name", "Êðåéñåð", "Крейсер"},
         {"yo and YO", "¨æ ¸æ", "Ёж ёж"},
@@ -115,6 +120,7 @@ TEST(ClipForms, Cp1251ReadAsLatin1) {
         {"no letter U+00C0..U+00FF", "Cruiser ¡¿ ²", "Cruiser ¡¿ ²"},
         {"empty", "", ""},
     };
+    // clang-format on
     for (const Row& r : rows) EXPECT_EQ(Utf8(RecoverCp1251ReadAsLatin1(Utf16(r.text))), r.expected) << r.what;
 }
 

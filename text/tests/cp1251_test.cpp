@@ -20,6 +20,7 @@ TEST(Cp1251, DecodeSamples) {
         char16_t unit;
         const char* what;
     };
+    // clang-format off
     const std::vector<Row> rows = {
         {0x00, 0x0000, "NUL"},          {0x41, u'A', "latin A"},       {0x7F, 0x007F, "DEL"},
         {0x80, 0x0402, "DJE"},          {0x88, 0x20AC, "euro"},        {0x98, 0x0098, "unassigned byte"},
@@ -27,6 +28,7 @@ TEST(Cp1251, DecodeSamples) {
         {0xB8, 0x0451, "yo"},           {0xB9, 0x2116, "numero"},      {0xC0, 0x0410, "A"},
         {0xDF, 0x042F, "YA"},           {0xE0, 0x0430, "a"},           {0xFF, 0x044F, "ya"},
     };
+    // clang-format on
     for (const auto& r : rows) {
         const std::u16string text = Cp1251ToUtf16(std::string(1, static_cast<char>(r.byte)));
         ASSERT_EQ(text.size(), 1u) << r.what;
@@ -47,6 +49,7 @@ TEST(Cp1251, EncodeOutsideTheCodePage) {
         std::u16string text;
         std::string bytes;
     };
+    // clang-format off
     const std::vector<Row> rows = {
         {"plain ascii", u"Speed 12.5", "Speed 12.5"},
         {"cyrillic", u"Крейсер Ёж", "\xCA\xF0\xE5\xE9\xF1\xE5\xF0 \xA8\xE6"},
@@ -59,6 +62,7 @@ TEST(Cp1251, EncodeOutsideTheCodePage) {
         {"high surrogate at the end", std::u16string{u'a', char16_t(0xDBFF)}, "a?"},
         {"low before high", std::u16string{char16_t(0xDC00), char16_t(0xD800)}, "??"},
     };
+    // clang-format on
     for (const auto& r : rows) EXPECT_EQ(Utf16ToCp1251(r.text), r.bytes) << r.name;
 }
 
@@ -69,6 +73,7 @@ TEST(Cp1251, Holds) {
         std::u16string text;
         bool holds;
     };
+    // clang-format off
     const std::vector<Row> rows = {
         {"empty", u"", true},
         {"date with western digits", u"17.12.2026 18:05:09", true},
@@ -83,6 +88,7 @@ TEST(Cp1251, Holds) {
         {"surrogate pair", u"a\U0001F600", false},
         {"lone surrogate", std::u16string{u'a', char16_t(0xDC00)}, false},
     };
+    // clang-format on
     for (const auto& r : rows) {
         EXPECT_EQ(Cp1251Holds(r.text), r.holds) << r.name;
         EXPECT_EQ(Cp1251Holds(r.text), Cp1251ToUtf16(Utf16ToCp1251(r.text)) == r.text) << r.name;
@@ -104,6 +110,7 @@ TEST(Cp1251, Utf8Helpers) {
         std::string utf8;
         std::string bytes;
     };
+    // clang-format off
     const std::vector<Row> rows = {
         {"cyrillic and signs", "Привет, мир! №5 € ё", "\xCF\xF0\xE8\xE2\xE5\xF2, \xEC\xE8\xF0! \xB9" "5 \x88 \xB8"},
         {"outside the page", "a中b", "a?b"},
@@ -118,6 +125,7 @@ TEST(Cp1251, Utf8Helpers) {
         {"beyond U+10FFFF", "\xF4\x90\x80\x80", "?"},
         {"NUL kept", std::string("a\0b", 3), std::string("a\0b", 3)},
     };
+    // clang-format on
     for (const auto& r : rows) EXPECT_EQ(Utf8ToCp1251(r.utf8), r.bytes) << r.name;
 }
 

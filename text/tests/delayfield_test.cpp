@@ -14,6 +14,7 @@ TEST(Delay, ValueAndTextOnExit)
         int value;
         std::string onExit;
     };
+    // clang-format off
     const std::vector<Case> cases = {
         {"100", 100, "100"},
         {"", 55, "100"},
@@ -34,6 +35,7 @@ TEST(Delay, ValueAndTextOnExit)
         {"$64", 100, "$64"},
         {"$10", 55, "55"},
     };
+    // clang-format on
     for (const auto& c : cases) {
         EXPECT_EQ(DelayValue(c.text), c.value) << '"' << c.text << '"';
         EXPECT_EQ(DelayTextOnExit(c.text), c.onExit) << '"' << c.text << '"';

@@ -33,6 +33,7 @@ TEST(FloatToFixed, ThreeDecimals) {
         double x;
         std::string text;
     };
+    // clang-format off
     const std::vector<Row> rows = {
         {"zero", 0.0, "0.000"},
         {"negative zero has no sign", -0.0, "0.000"},
@@ -66,6 +67,7 @@ TEST(FloatToFixed, ThreeDecimals) {
         {"infinity", std::numeric_limits<double>::infinity(), "INF"},
         {"minus infinity", -std::numeric_limits<double>::infinity(), "-INF"},
     };
+    // clang-format on
     for (const auto& r : rows) {
         std::string text = "stale";
         FloatToFixed(3, text, r.x);
@@ -82,6 +84,7 @@ TEST(FloatToFixed, OtherDecimals) {
         int decimals;
         std::string text;
     };
+    // clang-format off
     const std::vector<Row> rows = {
         {"no point with 0 decimals", 2.5, 0, "3"},
         {"0 decimals, half away from zero", -2.5, 0, "-3"},
@@ -98,6 +101,7 @@ TEST(FloatToFixed, OtherDecimals) {
         {"2^-26 cut after the 18-digit step", tiny, 25, "0.0000000149011611938476562"},
         {"17 decimals", 0.30000000000000004, 17, "0.30000000000000004"},
     };
+    // clang-format on
     for (const auto& r : rows) {
         std::string text;
         FloatToFixed(r.decimals, text, r.x);
@@ -117,6 +121,7 @@ TEST(ParseReal, ValidTexts) {
     const std::string manyZeros(400, '0');
     const std::string longOne = "1" + manyZeros + "e-400";
     const std::string longFraction = "0." + manyZeros + "1e401";
+    // clang-format off
     const std::vector<RealRow> rows = {
         {"0", true, 0.0},
         {"0.000", true, 0.0},
@@ -156,6 +161,7 @@ TEST(ParseReal, ValidTexts) {
         {longOne.c_str(), true, 1.0},
         {longFraction.c_str(), true, 1.0},
     };
+    // clang-format on
     for (const auto& r : rows) {
         double v = -777.0;
         ASSERT_TRUE(ParseReal(r.text, v)) << "[" << r.text << "]";
@@ -183,6 +189,7 @@ TEST(ParseInt, Texts) {
         bool valid;
         int32_t value;
     };
+    // clang-format off
     const std::vector<Row> rows = {
         {"0", true, 0},
         {"123", true, 123},
@@ -230,6 +237,7 @@ TEST(ParseInt, Texts) {
         {"00x1", false, 0},
         {"- 1", false, 0},
     };
+    // clang-format on
     for (const auto& r : rows) {
         int32_t v = 777;
         EXPECT_EQ(ParseInt(r.text, v), r.valid) << "[" << r.text << "]";
@@ -242,6 +250,7 @@ TEST(TextToFloatDef, TrimsSpacesOnly) {
         const char* text;
         double def, expected;
     };
+    // clang-format off
     const std::vector<Row> rows = {
         {"0.000", 5.0, 0.0},
         {"1,5", 7.25, 7.25},
@@ -256,6 +265,7 @@ TEST(TextToFloatDef, TrimsSpacesOnly) {
         {".", 9.0, 0.0},
         {" -3.5e2 ", 0.0, -350.0},
     };
+    // clang-format on
     for (const auto& r : rows) EXPECT_EQ(TextToFloatDef(r.text, r.def), r.expected) << "[" << r.text << "]";
 }
 

@@ -18,6 +18,7 @@ TEST(Trims, SpacesOnlyAndNeverTabs) {
         const char* name;
         std::string text, right, left, both;
     };
+    // clang-format off
     const std::vector<Row> rows = {
         {"spaces around", "  ab  ", "  ab", "ab  ", "ab"},
         {"tabs at the ends", "\tab\t", "\tab\t", "\tab\t", "\tab\t"},
@@ -28,6 +29,7 @@ TEST(Trims, SpacesOnlyAndNeverTabs) {
         {"line breaks kept", "\r\n a \n", "\r\n a \n", "\r\n a \n", "\r\n a \n"},
         {"one space", " ", "", "", ""},
     };
+    // clang-format on
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
         std::string s = r.text;
@@ -61,6 +63,7 @@ TEST(Trims, SetTrims) {
         const CharSet& set;
         std::string text, right, left, both;
     };
+    // clang-format off
     const std::vector<Row> rows = {
         {"list delims both ends", ListDelims, ",; a b |:", ",; a b", "a b |:", "a b"},
         {"blank delims", BlankDelims, "\t a\tb \t", "\t a\tb", "a\tb \t", "a\tb"},
@@ -69,6 +72,7 @@ TEST(Trims, SetTrims) {
         {"set without space", comma, ",, a ,", ",, a ", " a ,", " a "},
         {"nothing to trim", comma, "a,b", "a,b", "a,b", "a,b"},
     };
+    // clang-format on
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
         std::string s = r.text;
@@ -116,6 +120,7 @@ TEST(UpperCase, FixedMapping) {
         unsigned char in, out;
         const char* what;
     };
+    // clang-format off
     const std::vector<Row> rows = {
         {'a', 'A', "latin a"},
         {'z', 'Z', "latin z"},
@@ -148,6 +153,7 @@ TEST(UpperCase, FixedMapping) {
         {0xB9, 0xB9, "numero sign"},
         {0x00, 0x00, "NUL"},
     };
+    // clang-format on
     for (const auto& r : rows) {
         char c = static_cast<char>(r.in);
         UpCaseChar1251(c);
@@ -174,6 +180,7 @@ TEST(Padding, PadTo) {
         bool atRight;
         std::string expected;
     };
+    // clang-format off
     const std::vector<Row> rows = {
         {"right", "ab", '*', 5, true, "ab***"},
         {"left", "ab", '*', 5, false, "***ab"},
@@ -186,6 +193,7 @@ TEST(Padding, PadTo) {
         {"width 256", "x", '.', 256, true, "x"},
         {"huge width", "x", '.', INT_MAX, false, "x"},
     };
+    // clang-format on
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
         std::string s = r.text;
@@ -205,6 +213,7 @@ TEST(Padding, AlignText) {
     };
     const std::string len18(18, 'n');
     const std::string len20(20, 'n');
+    // clang-format off
     const std::vector<Row> rows = {
         {"left", "abc", 8, 0, "abc     "},
         {"centred, odd surplus goes right", "abc", 8, 1, "  abc   "},
@@ -223,6 +232,7 @@ TEST(Padding, AlignText) {
         {"width 255, centred", "a", 255, 1, std::string(127, ' ') + "a" + std::string(127, ' ')},
         {"negative width, centred", "abc", -4, 1, "abc"},
     };
+    // clang-format on
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
         std::string s = r.text;
@@ -300,6 +310,7 @@ TEST(Words, SetWithoutSpace) {
         bool found;
         std::string word;
     };
+    // clang-format off
     const std::vector<Row> rows = {
         {"a, ,b", 1, true, "a"},
         {"a, ,b", 2, true, ""},  // a word of spaces alone: found, but empty
@@ -311,6 +322,7 @@ TEST(Words, SetWithoutSpace) {
         {",,,", 0, true, ""},
         {",,,", 1, false, ""},
     };
+    // clang-format on
     for (const auto& r : rows) {
         std::string word = "stale";
         EXPECT_EQ(ExtractWord(comma, r.text, r.n, word), r.found) << "[" << r.text << "] word " << int(r.n);
@@ -325,6 +337,7 @@ TEST(Lines, Split) {
         std::vector<std::string> lines;
     };
     using V = std::vector<std::string>;
+    // clang-format off
     const std::vector<Row> rows = {
         {"empty text", "", V{}},
         {"CR LF alone", "\r\n", V{""}},
@@ -347,6 +360,7 @@ TEST(Lines, Split) {
         {"NUL between CR and LF", std::string("a\r\0\n", 4), V{"a"}},
         {"cp1251 bytes", Cp("Линкор\r\nКрейсер"), V{Cp("Линкор"), Cp("Крейсер")}},
     };
+    // clang-format on
     for (const auto& r : rows) EXPECT_EQ(SplitLines(r.text), r.lines) << r.name;
 }
 
