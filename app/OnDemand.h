@@ -10,8 +10,7 @@ public:
     explicit OnDemand(std::function<T*()> make) : make_(std::move(make)) {}
     T* get()
     {
-        if (!made_)
-            made_ = make_();
+        if (!made_) made_ = make_();
         return made_;
     }
     T* operator->() { return get(); }

@@ -65,18 +65,15 @@ QFont WindowFont()
     };
     QFont font(QStringLiteral("MS Sans Serif"));
     prepare(font);
-    if (QFontDatabase::families().contains(font.family()))
-        return font;
+    if (QFontDatabase::families().contains(font.family())) return font;
     font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     prepare(font);
     // The real family behind an alias such as "Sans Serif", asked once: Qt would otherwise ask
     // fontconfig to sort all fonts for the alias again for every script the window shows.
-    if (const QString family = QFontInfo(font).family(); !family.isEmpty())
-        font.setFamily(family);
+    if (const QString family = QFontInfo(font).family(); !family.isEmpty()) font.setFamily(family);
     const int room = 232 - 8 - 2;
     const int width = QFontMetrics(font).horizontalAdvance(kMetaCaption);
-    if (width > room)
-        font.setLetterSpacing(QFont::PercentageSpacing, std::max(50, 100 * room / width));
+    if (width > room) font.setLetterSpacing(QFont::PercentageSpacing, std::max(50, 100 * room / width));
     return font;
 }
 
@@ -139,8 +136,7 @@ TForm1::TForm1(const QString& programDir, Dialogs d, QWidget* parent)
 
     probe::WindowMade(this, PasteYieldMs);
 
-    if (!dialogs.error)
-        dialogs.error = [this](const QString& text) { QMessageBox::critical(this, kTitle, text); };
+    if (!dialogs.error) dialogs.error = [this](const QString& text) { QMessageBox::critical(this, kTitle, text); };
     if (!dialogs.message)
         dialogs.message = [this](const QString& text) {
             QMessageBox box(QMessageBox::NoIcon, kTitle, text, QMessageBox::Ok, this);
@@ -156,19 +152,15 @@ TForm1::TForm1(const QString& programDir, Dialogs d, QWidget* parent)
         };
     if (!dialogs.saveFile)
         dialogs.saveFile = [this]() -> QString {
-            if (!lastReportFile_.isEmpty())
-                SD1->selectFile(lastReportFile_);
-            if (SD1->exec() != QDialog::Accepted || SD1->selectedFiles().isEmpty())
-                return {};
+            if (!lastReportFile_.isEmpty()) SD1->selectFile(lastReportFile_);
+            if (SD1->exec() != QDialog::Accepted || SD1->selectedFiles().isEmpty()) return {};
             lastReportFile_ = SD1->selectedFiles().constFirst();
             return lastReportFile_;
         };
-    if (!dialogs.about)
-        dialogs.about = [this] { AboutBox->ShowAbout(); };
+    if (!dialogs.about) dialogs.about = [this] { AboutBox->ShowAbout(); };
 
     ProgramDir = programDir.isEmpty() ? QCoreApplication::applicationDirPath() : programDir;
-    if (!ProgramDir.endsWith(u'/'))
-        ProgramDir += u'/';
+    if (!ProgramDir.endsWith(u'/')) ProgramDir += u'/';
 
     // Outer size 630 x 470 in the middle of the screen; the client area is what we size.
     resize(622, 443);
@@ -307,8 +299,7 @@ void TForm1::BuildControls()
     // A row that the user removes while a paste waits for the window must not get the next cells.
     connect(kvSG1->GridModel(), &QAbstractItemModel::rowsAboutToBeRemoved, this,
             [this](const QModelIndex&, int first, int) {
-                if (pasting_ && pasteRow_ >= 1 && first <= pasteRow_ - 1)
-                    pasteRowLost_ = true;
+                if (pasting_ && pasteRow_ >= 1 && first <= pasteRow_ - 1) pasteRowLost_ = true;
             });
 }
 
@@ -402,44 +393,27 @@ void TForm1::FormCreate()
 // ---------------------------------------------------------------------------------------------
 // Helpers
 
-kvGrid& TForm1::Grid()
-{
-    return kvSG1->Grid();
-}
+kvGrid& TForm1::Grid() { return kvSG1->Grid(); }
 
-std::string TForm1::Dir() const
-{
-    return QFile::encodeName(ProgramDir).toStdString();
-}
+std::string TForm1::Dir() const { return QFile::encodeName(ProgramDir).toStdString(); }
 
 void TForm1::EnableTimer()
 {
-    if (!Timer1->isActive())
-        Timer1->start();
+    if (!Timer1->isActive()) Timer1->start();
 }
 
-void TForm1::DisableTimer()
-{
-    Timer1->stop();
-}
+void TForm1::DisableTimer() { Timer1->stop(); }
 
 void TForm1::FocusGrid()
 {
     QWidget* focus = QApplication::focusWidget();
-    if (focus == kvSG1 || (focus && kvSG1->isAncestorOf(focus)))
-        return;
+    if (focus == kvSG1 || (focus && kvSG1->isAncestorOf(focus))) return;
     kvSG1->setFocus(Qt::OtherFocusReason);
 }
 
-void TForm1::ShowError(const QString& text)
-{
-    dialogs.error(text);
-}
+void TForm1::ShowError(const QString& text) { dialogs.error(text); }
 
-void TForm1::ShowMessage(const QString& text)
-{
-    dialogs.message(text);
-}
+void TForm1::ShowMessage(const QString& text) { dialogs.message(text); }
 
 FormFields TForm1::Fields() const
 {
@@ -461,8 +435,9 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
         Edit1->deselect();
         return true;
     }
-    if (watched == Edit1 && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove ||
-                             event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::MouseButtonDblClick)) {
+    if (watched == Edit1 &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove ||
+         event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::MouseButtonDblClick)) {
         return true;  // a click gives the grid the focus (FocusIn above); no drag selects
     }
     if (watched == Panel1 && event->type() == QEvent::Resize) {
@@ -478,28 +453,22 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
 void TForm1::SpeedButton1Click()
 {
     DisableTimer();
-    if (!Guarded([&] { dialogs.about(); }))
-        return;
+    if (!Guarded([&] { dialogs.about(); })) return;
     FocusGrid();
     EnableTimer();
 }
 
-void TForm1::Edit1Enter()
-{
-    FocusGrid();
-}
+void TForm1::Edit1Enter() { FocusGrid(); }
 
 void TForm1::SB1Click()
 {
     kvSG1->CommitEdit();
     Edit1->setText(QStringLiteral("0.000"));
     FleetTotals totals;
-    if (!Guarded([&] { totals = CalculateFleet(Grid(), ToCp(Edit2->text()), CheckBox2->isChecked()); }))
-        return;
+    if (!Guarded([&] { totals = CalculateFleet(Grid(), ToCp(Edit2->text()), CheckBox2->isChecked()); })) return;
     Edit1->setText(FromCp(FixedText(totals.F, 3)));
     const FormFields fields = Fields();
-    if (!Guarded([&] { SaveAfterCalculation(Dir(), Grid(), fields); }))
-        return;
+    if (!Guarded([&] { SaveAfterCalculation(Dir(), Grid(), fields); })) return;
     FocusGrid();
     Grid().SetRow(Grid().RowCount() - 1);
 }
@@ -522,8 +491,7 @@ void TForm1::N3Click()
 void TForm1::N6Click()
 {
     Guarded([&] {
-        if (dialogs.confirm(QStringLiteral("Вы желаете удалисть ВСЕ из таблицы ?")))
-            ClearWholeTable(Grid());
+        if (dialogs.confirm(QStringLiteral("Вы желаете удалисть ВСЕ из таблицы ?"))) ClearWholeTable(Grid());
     });
 }
 
@@ -531,8 +499,7 @@ void TForm1::N7Click()
 {
     Guarded([&] {
         const QString path = dialogs.saveFile();
-        if (path.isEmpty())
-            return;
+        if (path.isEmpty()) return;
         kvSG1->CommitEdit();
         FillBlankCells(Grid());
         const ReportInfo info{ToCp(DateTimeText(QDateTime::currentDateTime())), ToCp(Edit2->text()),

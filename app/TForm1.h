@@ -59,34 +59,34 @@ public:
     QCheckBox* CheckBox1;       // switches the clipboard watch on and off
     TSpinEdit* SpinEdit1;       // the watch's polling delay, ms
     QLabel* Label2;
-    QTabWidget* TN1;            // the notebook around the table, one page
+    QTabWidget* TN1;  // the notebook around the table, one page
     QWidget* TabPage1;
     QFrame* Panel3;
     QLabel* Label3;
-    QLineEdit* Edit2;           // the towing metatechnology's value
-    QCheckBox* CheckBox2;       // whether the fleet has the metatechnology
+    QLineEdit* Edit2;      // the towing metatechnology's value
+    QCheckBox* CheckBox2;  // whether the fleet has the metatechnology
     QGroupBox* GroupBox1;
     kvStringGrid* kvSG1;
     QFrame* Panel2;
     QLabel* Label1;
-    QLineEdit* Edit1;           // the fleet speed, read-only
+    QLineEdit* Edit1;                       // the fleet speed, read-only
     std::vector<std::string> BufClipboard;  // the paste's line list (cp1251)
 
     QMenu* PopupMenu1;
-    QAction* N1;          // adds a row (F5)
-    QAction* Clipboard1;  // pastes the viewer's copy from the clipboard (Shift+F5)
-    QAction* N3;          // clears the current row (F3)
-    QAction* N2;          // deletes the last row (F8)
-    QAction* N4;          // separator
-    QAction* N7;          // saves the report to a text file
-    QAction* N5;          // separator
-    QAction* N6;          // clears the whole table after asking (Ctrl+F8)
+    QAction* N1;                // adds a row (F5)
+    QAction* Clipboard1;        // pastes the viewer's copy from the clipboard (Shift+F5)
+    QAction* N3;                // clears the current row (F3)
+    QAction* N2;                // deletes the last row (F8)
+    QAction* N4;                // separator
+    QAction* N7;                // saves the report to a text file
+    QAction* N5;                // separator
+    QAction* N6;                // clears the whole table after asking (Ctrl+F8)
     OnDemand<QFileDialog> SD1;  // its folder is ProgramDir from its creation on
-    TTimer* Timer1;       // the first tick's focus move and the watch's ticks
+    TTimer* Timer1;             // the first tick's focus move and the watch's ticks
 
     bool FirstTick = false;
     QString ProgramDir;
-    ColumnMap ColMap;  // the viewer's column positions, kept for the run
+    ColumnMap ColMap;              // the viewer's column positions, kept for the run
     OnDemand<TAboutBox> AboutBox;  // made at its first showing, like SD1
     Dialogs dialogs;
     // How much work the paste does before it lets the window take input and repaint.
@@ -160,7 +160,7 @@ private:
 
     bool pasting_ = false;
     bool pasteFailed_ = false;
-    int pasteRow_ = -1;        // the grid row the running paste fills next
+    int pasteRow_ = -1;  // the grid row the running paste fills next
     bool pasteRowLost_ = false;
     bool closed_ = false;
     QElapsedTimer yieldClock_;

@@ -29,13 +29,10 @@ bool TForm1::ReadClipboardLines()
     clip::Clear();
     TookClipboardText(text);
     // A long copy took a while to come; the window may want its turn before it is split up.
-    if (pasting_ && !YieldIfDue())
-        return false;
+    if (pasting_ && !YieldIfDue()) return false;
     BufClipboard = ClipboardLines(ToCp(*text));
-    if (BufClipboard.empty())
-        return false;
-    if (RecognizeHeader(BufClipboard.front(), ColMap))
-        return true;
+    if (BufClipboard.empty()) return false;
+    if (RecognizeHeader(BufClipboard.front(), ColMap)) return true;
     clip::ErrorBeep();
     ShowMessage(QStringLiteral("Незнакомые данные !!!"));
     return false;
@@ -47,11 +44,9 @@ bool TForm1::YieldIfDue()
         // The views hear of the rows pasted so far, then the window repaints and takes input.
         kvGridModel* model = kvSG1->GridModel();
         const bool batching = model->Batching();
-        if (batching)
-            model->EndBatch();
+        if (batching) model->EndBatch();
         QCoreApplication::processEvents();
-        if (batching)
-            model->BeginBatch();
+        if (batching) model->BeginBatch();
         yieldClock_.restart();
         probe::PasteYielded();
     }
@@ -61,8 +56,7 @@ bool TForm1::YieldIfDue()
 void TForm1::Clipboard1Click()
 {
     // A paste already runs further down the stack (we are inside its wait for the window).
-    if (pasting_)
-        return;
+    if (pasting_) return;
     kvSG1->CommitEdit();
     pasting_ = true;
     pasteFailed_ = false;
@@ -71,8 +65,7 @@ void TForm1::Clipboard1Click()
     yieldClock_.start();
     const bool ok = Guarded([&] {
         BufClipboard.clear();
-        if (!ReadClipboardLines())
-            return;
+        if (!ReadClipboardLines()) return;
         // The lines of this paste, whatever happens to the list while the window takes input.
         const std::vector<std::string> lines = BufClipboard;
         kvGrid& grid = Grid();
@@ -85,20 +78,16 @@ void TForm1::Clipboard1Click()
         probe::PasteLinesRead();
         for (size_t i = 1; i < lines.size(); ++i) {
             const LineOutcome line = ConvertGroupLine(lines[i], ColMap);
-            if (!line.addsRow)
-                continue;
+            if (!line.addsRow) continue;
             N1->trigger();
             const int row = grid.RowCount() - 1;
             grid.SetRow(row);
             pasteRow_ = row;
             pasteRowLost_ = false;
-            if (!YieldIfDue())
-                return;
+            if (!YieldIfDue()) return;
             if (line.isGroup && !pasteRowLost_)
-                for (int col = ColNameShip; col <= ColText; ++col)
-                    grid.SetCell(col, row, line.cells[col]);
-            if (!YieldIfDue())
-                return;
+                for (int col = ColNameShip; col <= ColText; ++col) grid.SetCell(col, row, line.cells[col]);
+            if (!YieldIfDue()) return;
         }
     });
     pasting_ = false;

@@ -18,16 +18,13 @@ void TForm1::Timer1Timer()
     // While a paste runs (started from the menu) the tick leaves the clipboard alone, and looks
     // again at a later tick.
     if (pasting_) {
-        if (CheckBox1->isChecked())
-            Timer1->Arm();
+        if (CheckBox1->isChecked()) Timer1->Arm();
     } else {
         bool offered = false;
-        if (!Guarded([&] { offered = CheckBox1->isChecked() && clip::HasText() && !WatchSeesReoffer(); }))
-            return;
+        if (!Guarded([&] { offered = CheckBox1->isChecked() && clip::HasText() && !WatchSeesReoffer(); })) return;
         if (offered) {
             Clipboard1->trigger();
-            if (pasteFailed_)
-                return;  // the error was shown; the watch stays off until the user acts
+            if (pasteFailed_) return;  // the error was shown; the watch stays off until the user acts
         }
     }
     Timer1->setInterval(SpinEdit1->Value());
@@ -37,21 +34,18 @@ void TForm1::Timer1Timer()
 void TForm1::ClipboardChanged()
 {
     // Idle, the timer does not tick: a change is what gives the watch work.
-    if (CheckBox1->isChecked())
-        Timer1->Arm();
+    if (CheckBox1->isChecked()) Timer1->Arm();
 }
 
 bool TForm1::WatchSeesReoffer()
 {
     const unsigned change = clip::ChangeCount();
-    if (reofferJudged_ && reofferChange_ == change)
-        return true;
+    if (reofferJudged_ && reofferChange_ == change) return true;
     reofferJudged_ = false;
     offeredText_ = clip::Text();
     offeredRead_ = true;
     offeredChange_ = change;
-    if (!offeredText_ || !reoffers_.IsReoffer(ToCp(*offeredText_), clip::LastChange()))
-        return false;
+    if (!offeredText_ || !reoffers_.IsReoffer(ToCp(*offeredText_), clip::LastChange())) return false;
     // Neither pasted nor emptied: emptying it would only bring it back once more.
     offeredRead_ = false;
     offeredText_.reset();
@@ -62,8 +56,7 @@ bool TForm1::WatchSeesReoffer()
 
 void TForm1::TookClipboardText(const std::optional<QString>& text)
 {
-    if (text)
-        reoffers_.Emptied(ToCp(*text), std::chrono::steady_clock::now());
+    if (text) reoffers_.Emptied(ToCp(*text), std::chrono::steady_clock::now());
 }
 
 void TForm1::CheckBox1Click()
@@ -75,15 +68,13 @@ void TForm1::CheckBox1Click()
         // What a clipboard manager puts back after this emptying is no copy either.
         if (!Guarded([&] {
                 std::optional<QString> text;
-                if (clip::HasText())
-                    text = clip::Text();
+                if (clip::HasText()) text = clip::Text();
                 clip::Clear();
                 TookClipboardText(text);
             }))
             return;
         Timer1->Arm();
-        if (const QString note = clip::TakeWatchNote(); !note.isEmpty())
-            ShowMessage(note);
+        if (const QString note = clip::TakeWatchNote(); !note.isEmpty()) ShowMessage(note);
     } else {
         SpinEdit1->setEnabled(true);
     }
@@ -91,10 +82,7 @@ void TForm1::CheckBox1Click()
     EnableTimer();
 }
 
-void TForm1::SpinEdit1Enter()
-{
-    DisableTimer();
-}
+void TForm1::SpinEdit1Enter() { DisableTimer(); }
 
 void TForm1::SpinEdit1Exit()
 {

@@ -13,25 +13,15 @@ TSpinEdit::TSpinEdit(QWidget* parent) : QAbstractSpinBox(parent)
     setKeyboardTracking(true);
 }
 
-int TSpinEdit::Value() const
-{
-    return DelayValue(ToCp(Text()));
-}
+int TSpinEdit::Value() const { return DelayValue(ToCp(Text())); }
 
-void TSpinEdit::SetValue(int value)
-{
-    SetText(QString::number(std::clamp(value, MinValue, MaxValue)));
-}
+void TSpinEdit::SetValue(int value) { SetText(QString::number(std::clamp(value, MinValue, MaxValue))); }
 
-QString TSpinEdit::Text() const
-{
-    return lineEdit()->text();
-}
+QString TSpinEdit::Text() const { return lineEdit()->text(); }
 
 void TSpinEdit::SetText(const QString& text)
 {
-    if (lineEdit()->text() != text)
-        lineEdit()->setText(text);
+    if (lineEdit()->text() != text) lineEdit()->setText(text);
     update();
 }
 
@@ -42,23 +32,17 @@ void TSpinEdit::stepBy(int steps)
 }
 
 // Every text may stand; what it means is decided when it is read.
-QValidator::State TSpinEdit::validate(QString&, int&) const
-{
-    return QValidator::Intermediate;
-}
+QValidator::State TSpinEdit::validate(QString&, int&) const { return QValidator::Intermediate; }
 
 void TSpinEdit::fixup(QString&) const {}
 
 QAbstractSpinBox::StepEnabled TSpinEdit::stepEnabled() const
 {
-    if (isReadOnly() || !isEnabled())
-        return StepNone;
+    if (isReadOnly() || !isEnabled()) return StepNone;
     const int v = Value();
     StepEnabled e = StepNone;
-    if (v < MaxValue)
-        e |= StepUpEnabled;
-    if (v > MinValue)
-        e |= StepDownEnabled;
+    if (v < MaxValue) e |= StepUpEnabled;
+    if (v > MinValue) e |= StepDownEnabled;
     return e;
 }
 
@@ -82,13 +66,11 @@ void TSpinEdit::focusInEvent(QFocusEvent* event)
 {
     QAbstractSpinBox::focusInEvent(event);
     // A popup or another window taking the keyboard for a while is no entering and leaving.
-    if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason)
-        emit Entered();
+    if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason) emit Entered();
 }
 
 void TSpinEdit::focusOutEvent(QFocusEvent* event)
 {
     QAbstractSpinBox::focusOutEvent(event);
-    if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason)
-        emit Exited();
+    if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason) emit Exited();
 }

@@ -13,8 +13,8 @@ public:
     int MinValue = 55;
     int MaxValue = 3000;
 
-    int Value() const;          // the text as a whole number; MinValue when it is none
-    void SetValue(int value);   // writes the value's decimal text, brought into the range first
+    int Value() const;         // the text as a whole number; MinValue when it is none
+    void SetValue(int value);  // writes the value's decimal text, brought into the range first
     QString Text() const;
     void SetText(const QString& text);
 

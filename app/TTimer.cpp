@@ -15,8 +15,7 @@ TTimer::TTimer(QObject* parent) : QObject(parent), beat_(new QTimer(this))
 void TTimer::setInterval(int ms)
 {
     interval_ = ms;
-    if (enabled_)
-        start();
+    if (enabled_) start();
 }
 
 void TTimer::start()
@@ -36,18 +35,15 @@ void TTimer::stop()
 void TTimer::Arm()
 {
     armed_ = true;
-    if (!beat_->isActive())
-        Schedule();
+    if (!beat_->isActive()) Schedule();
 }
 
 void TTimer::Schedule()
 {
-    if (!enabled_ || !armed_)
-        return;
+    if (!enabled_ || !armed_) return;
     // The next beat of a periodic timer started at since_.
     const qint64 elapsed = since_.elapsed();
     qint64 wait = 0;
-    if (interval_ > 0)
-        wait = (elapsed / interval_ + 1) * interval_ - elapsed;
+    if (interval_ > 0) wait = (elapsed / interval_ + 1) * interval_ - elapsed;
     beat_->start(static_cast<int>(wait));
 }

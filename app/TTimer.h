@@ -17,9 +17,9 @@ public:
 
     bool isActive() const { return enabled_; }  // enabled
     int interval() const { return interval_; }
-    void setInterval(int ms);                   // an enabled timer counts again from now
-    void start();                               // enables it and counts from now
-    void stop();                                // disables it
+    void setInterval(int ms);  // an enabled timer counts again from now
+    void start();              // enables it and counts from now
+    void stop();               // disables it
 
     void Arm();
 

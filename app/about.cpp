@@ -32,8 +32,7 @@ void SetAppPointer(Qt::CursorShape shape)
 
 void SetDefaultAppPointer()
 {
-    while (QGuiApplication::overrideCursor())
-        QGuiApplication::restoreOverrideCursor();
+    while (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
 }
 
 namespace {
@@ -121,15 +120,12 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, int x,
 
 }  // namespace
 
-std::function<bool(const QUrl&)> TAboutBox::OpenUrl = [](const QUrl& url) {
-    return QDesktopServices::openUrl(url);
-};
+std::function<bool(const QUrl&)> TAboutBox::OpenUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
 
 QStringList TAboutBox::MemoLines()
 {
     QStringList lines;
-    for (const char* line : kMemoLines)
-        lines << QString::fromUtf8(line);
+    for (const char* line : kMemoLines) lines << QString::fromUtf8(line);
     return lines;
 }
 
@@ -137,9 +133,8 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(QStringLiteral("About"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                   Qt::MSWindowsFixedSizeDialogHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(298, 285);
     setModal(true);
     setFont(BoxFont("MS Sans Serif", 11, false));
@@ -227,9 +222,8 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent)
     SetTextColor(DataFolder, Qt::gray);
     DataFolder->hide();
 
-    for (QWidget* w : std::initializer_list<QWidget*>{Label1, Label2, Panel1, ProgramIcon,
-                                                     ProductName, NVersion, Copyright, Memo1,
-                                                     Memo1->viewport()}) {
+    for (QWidget* w : std::initializer_list<QWidget*>{Label1, Label2, Panel1, ProgramIcon, ProductName, NVersion,
+                                                      Copyright, Memo1, Memo1->viewport()}) {
         w->setMouseTracking(true);
         w->installEventFilter(this);
     }
@@ -241,12 +235,10 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent)
 // its picture painted waits for the first showing.
 void TAboutBox::FitToTexts()
 {
-    if (fitted_)
-        return;
+    if (fitted_) return;
     fitted_ = true;
     ProgramIcon->setPixmap(icons::ProgramIcon().pixmap(64, 64));
-    for (QLabel* label : {NVersion, Copyright, Version})
-        label->adjustSize();
+    for (QLabel* label : {NVersion, Copyright, Version}) label->adjustSize();
     for (QLabel* label : {Label1, Label2}) {
         const QSize hint = label->sizeHint();
         label->resize(std::max(134, hint.width()), std::max(13, hint.height()));
@@ -256,7 +248,8 @@ void TAboutBox::FitToTexts()
 
 void TAboutBox::ShowDataFolder()
 {
-    DataFolder->setText(DataFolder->fontMetrics().elidedText(DataFolder->toolTip(), Qt::ElideMiddle, DataFolder->width()));
+    DataFolder->setText(
+        DataFolder->fontMetrics().elidedText(DataFolder->toolTip(), Qt::ElideMiddle, DataFolder->width()));
 }
 
 bool TAboutBox::ShowAbout()
@@ -282,15 +275,13 @@ void TAboutBox::SetDataFolder(const QString& folder)
     const QString shown = QDir::toNativeSeparators(folder);
     DataFolder->setToolTip(shown);
     DataFolder->setVisible(!shown.isEmpty());
-    if (fitted_)
-        ShowDataFolder();
+    if (fitted_) ShowDataFolder();
 }
 
 void TAboutBox::Label2Click()
 {
     // The shell's answer is not looked at: without a browser the box simply stays as it is.
-    if (OpenUrl)
-        OpenUrl(QUrl(QStringLiteral("http://") + QString::fromLatin1(product::kWebAddress)));
+    if (OpenUrl) OpenUrl(QUrl(QStringLiteral("http://") + QString::fromLatin1(product::kWebAddress)));
 }
 
 void TAboutBox::Label2MouseMove() { SetAppPointer(Qt::PointingHandCursor); }
@@ -306,22 +297,18 @@ bool TAboutBox::eventFilter(QObject* watched, QEvent* event)
             Label2MouseMove();
             return true;
         }
-        if (watched == Label2 && type == QEvent::MouseButtonPress)
-            return true;
+        if (watched == Label2 && type == QEvent::MouseButtonPress) return true;
         if (watched == Label2 && type == QEvent::MouseButtonRelease) {
             const auto* me = static_cast<QMouseEvent*>(event);
-            if (me->button() == Qt::LeftButton && Label2->rect().contains(me->position().toPoint()))
-                Label2Click();
+            if (me->button() == Qt::LeftButton && Label2->rect().contains(me->position().toPoint())) Label2Click();
             return true;
         }
     } else if (watched == Memo1 || watched == Memo1->viewport()) {
-        if (type == QEvent::MouseMove)
-            Memo1MouseMove();  // the memo still gets the move, for selecting with the mouse
+        if (type == QEvent::MouseMove) Memo1MouseMove();  // the memo still gets the move, for selecting with the mouse
         if (watched == Memo1 && type == QEvent::KeyPress) {
             // The memo keeps Enter to itself, as a multi-line field does; it does not press OK.
             const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter)
-                return true;
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) return true;
         }
     } else if (type == QEvent::MouseMove) {
         // Panel1 and the parts on it that name the program: ProgramIcon, ProductName, NVersion, Copyright.

@@ -17,8 +17,7 @@ void Line(QPainter& p, int x1, int y1, int x2, int y2, const QColor& color)
 void DrawShadeRect(QPainter& p, const QRect& r, const QPalette& pal, bool sunken)
 {
     const int x = r.x(), y = r.y(), w = r.width(), h = r.height();
-    if (w <= 0 || h <= 0)
-        return;
+    if (w <= 0 || h <= 0) return;
     const QColor first = sunken ? pal.dark().color() : pal.light().color();
     const QColor second = sunken ? pal.light().color() : pal.dark().color();
     // The outer rectangle in the first colour, one pixel short of the right and bottom edges ...
@@ -36,8 +35,7 @@ void DrawShadeRect(QPainter& p, const QRect& r, const QPalette& pal, bool sunken
 void DrawWinPanel(QPainter& p, const QRect& r, const QPalette& pal, bool sunken)
 {
     const int x = r.x(), y = r.y(), w = r.width(), h = r.height();
-    if (w < 2 || h < 2)
-        return;
+    if (w < 2 || h < 2) return;
     const QColor outerTopLeft = sunken ? pal.dark().color() : pal.light().color();
     const QColor outerBottomRight = sunken ? pal.light().color() : pal.shadow().color();
     const QColor innerTopLeft = sunken ? pal.shadow().color() : pal.midlight().color();
@@ -76,8 +74,7 @@ void EtchedGroupBox::paintEvent(QPaintEvent*)
     const QPalette& pal = palette();
     DrawShadeRect(p, rect().adjusted(0, fm.height() / 2, 0, 0), pal, true);
     const QString caption = title();
-    if (caption.isEmpty())
-        return;
+    if (caption.isEmpty()) return;
     const int x = 8;
     p.fillRect(QRect(x, 0, fm.horizontalAdvance(caption) + 4, fm.height()), pal.window());
     p.setPen(pal.color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));

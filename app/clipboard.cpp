@@ -45,8 +45,7 @@ QClipboard* Board()
         // First use, or a new application object with a new clipboard.
         c.board = cb;
         c.known = false;
-        if (!InstalledBackend())
-            QObject::connect(cb, &QClipboard::dataChanged, cb, &NotifyChanged);
+        if (!InstalledBackend()) QObject::connect(cb, &QClipboard::dataChanged, cb, &NotifyChanged);
     }
     return cb;
 }
@@ -62,8 +61,7 @@ const QString kCompound = QStringLiteral("COMPOUND_TEXT");
 // alone asks twice (text/plain, then text/uri-list), hasFormat() once more.
 bool OffersText(const QMimeData* data)
 {
-    if (data == nullptr)
-        return false;
+    if (data == nullptr) return false;
     const QStringList formats = data->formats();
     return formats.contains(kPlain) || formats.contains(kUtf8Plain) || formats.contains(kCompound);
 }
@@ -87,8 +85,7 @@ bool AskAndKeep()
 std::u16string ReadOffered(const QMimeData* data)
 {
     const QStringList formats = data->formats();
-    if (formats.contains(kUtf8Plain))
-        return QString::fromUtf8(data->data(kUtf8Plain)).toStdU16String();
+    if (formats.contains(kUtf8Plain)) return QString::fromUtf8(data->data(kUtf8Plain)).toStdU16String();
     if (formats.contains(kPlain)) {
         const QString text = data->text();
         // Qt reads UTF8_STRING as UTF-8 and STRING or TEXT as Latin-1, one character per byte, so
@@ -96,8 +93,7 @@ std::u16string ReadOffered(const QMimeData* data)
         const bool bytes = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() <= 0xFF; });
         return bytes ? DecodeLatin1OrUtf8(text.toLatin1().toStdString()) : text.toStdU16String();
     }
-    if (formats.contains(kCompound))
-        return DecodeCompoundText(data->data(kCompound).toStdString());
+    if (formats.contains(kCompound)) return DecodeCompoundText(data->data(kCompound).toStdString());
     return {};
 }
 
@@ -128,17 +124,17 @@ ClipboardPath Path()
     // Xwayland passes copies between Wayland and X11 programs; Mutter's bridge offers an exiting
     // owner's text again seconds later, as a new owner.
     static const ClipboardPath path = [] {
-        const bool wayland = qgetenv("XDG_SESSION_TYPE") == "wayland" || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+        const bool wayland =
+            qgetenv("XDG_SESSION_TYPE") == "wayland" || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
         return wayland && QGuiApplication::platformName() == QLatin1String("xcb") ? ClipboardPath::Bridged
-                                                                                 : ClipboardPath::Direct;
+                                                                                  : ClipboardPath::Direct;
     }();
     return path;
 }
 
 bool HasText()
 {
-    if (Backend* backend = InstalledBackend())
-        return backend->HasText();
+    if (Backend* backend = InstalledBackend()) return backend->HasText();
     Board();
     const Cache& c = TheCache();
     return c.known ? c.hasText : AskAndKeep();
@@ -146,15 +142,13 @@ bool HasText()
 
 bool HasTextFresh()
 {
-    if (Backend* backend = InstalledBackend())
-        return backend->HasTextFresh();
+    if (Backend* backend = InstalledBackend()) return backend->HasTextFresh();
     return AskAndKeep();
 }
 
 std::optional<QString> Text()
 {
-    if (Backend* backend = InstalledBackend())
-        return backend->Text();
+    if (Backend* backend = InstalledBackend()) return backend->Text();
     QClipboard* cb = Board();
     Cache& c = TheCache();
     const unsigned before = c.changes;
@@ -172,8 +166,7 @@ std::optional<QString> Text()
 
 void Clear()
 {
-    if (Backend* backend = InstalledBackend())
-        return backend->Clear();
+    if (Backend* backend = InstalledBackend()) return backend->Clear();
     QClipboard* cb = Board();
     // On X11 giving up another program's selection is refused silently when our last known
     // server time is older than its ownership; newer events bring the time forward, and owning

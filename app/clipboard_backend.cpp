@@ -17,8 +17,7 @@ std::unique_ptr<Backend>& Installed()
 
 void InstallBackend(std::unique_ptr<Backend> backend)
 {
-    if (backend)
-        backend->SetChangeHandler(&NotifyChanged);
+    if (backend) backend->SetChangeHandler(&NotifyChanged);
     Installed() = std::move(backend);
 }
 

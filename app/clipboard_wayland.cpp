@@ -30,7 +30,7 @@ struct TextType {
     Form form;
 };
 constexpr TextType kTextTypes[] = {
-    {"text/plain;charset=utf-8", Form::Utf8}, {"UTF8_STRING", Form::Utf8},   {"text/plain", Form::Latin1OrUtf8},
+    {"text/plain;charset=utf-8", Form::Utf8}, {"UTF8_STRING", Form::Utf8},  {"text/plain", Form::Latin1OrUtf8},
     {"STRING", Form::Latin1OrUtf8},           {"TEXT", Form::Latin1OrUtf8}, {"COMPOUND_TEXT", Form::Compound},
 };
 
@@ -38,8 +38,7 @@ const TextType* BestTextType(const std::vector<std::string>& offered)
 {
     for (const TextType& t : kTextTypes)
         for (const std::string& o : offered)
-            if (strcasecmp(o.c_str(), t.name) == 0)
-                return &t;
+            if (strcasecmp(o.c_str(), t.name) == 0) return &t;
     return nullptr;
 }
 
@@ -102,16 +101,13 @@ std::unique_ptr<DataControlClipboard> DataControlClipboard::Connect(int answerMs
     const char* name = std::getenv("WAYLAND_DISPLAY");
     // A socket handed over in WAYLAND_SOCKET belongs to Qt's connection, not to ours.
     const char* handed = std::getenv("WAYLAND_SOCKET");
-    if (name == nullptr || *name == '\0' || (handed != nullptr && *handed != '\0'))
-        return nullptr;
+    if (name == nullptr || *name == '\0' || (handed != nullptr && *handed != '\0')) return nullptr;
     wl_display* display = wl_display_connect(name);
-    if (display == nullptr)
-        return nullptr;
+    if (display == nullptr) return nullptr;
     std::unique_ptr<DataControlClipboard> board(new DataControlClipboard(display, answerMs));
     // The first answer brings the globals (and binds what we need), the second the device's
     // first selection.
-    if (!board->Sync(answerMs) || !board->device_ || !board->Sync(answerMs))
-        return nullptr;
+    if (!board->Sync(answerMs) || !board->device_ || !board->Sync(answerMs)) return nullptr;
     return board;
 }
 
@@ -124,21 +120,17 @@ DataControlClipboard::DataControlClipboard(wl_display* display, int answerMs) : 
 DataControlClipboard::~DataControlClipboard()
 {
     delete notifier_.data();
-    if (x_)
-        xcb_disconnect(x_);
+    if (x_) xcb_disconnect(x_);
     DropDevice();
-    if (manager_)
-        zwlr_data_control_manager_v1_destroy(manager_);
-    if (seat_)
-        wl_seat_destroy(seat_);
+    if (manager_) zwlr_data_control_manager_v1_destroy(manager_);
+    if (seat_) wl_seat_destroy(seat_);
     wl_registry_destroy(registry_);
     wl_display_disconnect(display_);
 }
 
 void DataControlClipboard::Start()
 {
-    if (broken_ || notifier_)
-        return;
+    if (broken_ || notifier_) return;
     notifier_ = new QSocketNotifier(wl_display_get_fd(display_), QSocketNotifier::Read, QCoreApplication::instance());
     QObject::connect(notifier_.data(), &QSocketNotifier::activated, notifier_.data(), [this] { Pump(); });
     Pump();
@@ -161,12 +153,10 @@ bool DataControlClipboard::HasTextFresh()
 
 std::optional<QString> DataControlClipboard::Text()
 {
-    if (!Pump() || !HasText())
-        return std::nullopt;
+    if (!Pump() || !HasText()) return std::nullopt;
     const TextType* type = BestTextType(selection_->types);
     int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0)
-        return std::nullopt;
+    if (::pipe2(fds, O_CLOEXEC) != 0) return std::nullopt;
     // Only our end waits with a time limit; the owner writes to a plain pipe.
     ::fcntl(fds[0], F_SETFL, ::fcntl(fds[0], F_GETFL) | O_NONBLOCK);
     zwlr_data_control_offer_v1_receive(selection_->proxy, type->name, fds[1]);
@@ -192,14 +182,11 @@ std::optional<QString> DataControlClipboard::Text()
             complete = true;
             break;
         }
-        if (errno == EINTR)
-            continue;
-        if (errno != EAGAIN)
-            break;
+        if (errno == EINTR) continue;
+        if (errno != EAGAIN) break;
         pollfd p{fds[0], POLLIN, 0};
         const int left = MsLeft(deadline);
-        if (left == 0 || ::poll(&p, 1, left) == 0)
-            break;
+        if (left == 0 || ::poll(&p, 1, left) == 0) break;
     }
     ::close(fds[0]);
     if ((!complete && bytes.size() < kMaxTextBytes) || bytes.isEmpty()) {
@@ -213,8 +200,7 @@ std::optional<QString> DataControlClipboard::Text()
 
 void DataControlClipboard::Clear()
 {
-    if (!Pump() || !device_)
-        return;
+    if (!Pump() || !device_) return;
     // No selection at all; the compositor tells the owner its offer is cancelled.
     zwlr_data_control_device_v1_set_selection(device_, nullptr);
     // Our own news comes back as a selection event: the next question sees the empty clipboard.
@@ -229,17 +215,14 @@ void DataControlClipboard::EmptyXClipboard()
     if (!xAsked_) {
         xAsked_ = true;
         const char* display = std::getenv("DISPLAY");
-        if (display == nullptr || *display == '\0')
-            return;
+        if (display == nullptr || *display == '\0') return;
         x_ = xcb_connect(nullptr, nullptr);
         xcb_intern_atom_reply_t* atom =
             xcb_intern_atom_reply(x_, xcb_intern_atom(x_, 0, std::strlen("CLIPBOARD"), "CLIPBOARD"), nullptr);
-        if (atom)
-            xClipboard_ = atom->atom;
+        if (atom) xClipboard_ = atom->atom;
         std::free(atom);
     }
-    if (!x_ || xClipboard_ == 0 || xcb_connection_has_error(x_))
-        return;
+    if (!x_ || xClipboard_ == 0 || xcb_connection_has_error(x_)) return;
     // No owner at all, as of the server's own time: never older than the owner's, so never refused.
     xcb_set_selection_owner(x_, XCB_NONE, xClipboard_, XCB_CURRENT_TIME);
     xcb_flush(x_);
@@ -250,37 +233,31 @@ void DataControlClipboard::SetChangeHandler(std::function<void()> handler) { onC
 bool DataControlClipboard::Prepare()
 {
     while (wl_display_prepare_read(display_) != 0)
-        if (wl_display_dispatch_pending(display_) < 0)
-            return false;
+        if (wl_display_dispatch_pending(display_) < 0) return false;
     return true;
 }
 
 bool DataControlClipboard::Pump()
 {
-    if (broken_)
-        return false;
-    if (!Prepare())
-        return Broke();
+    if (broken_) return false;
+    if (!Prepare()) return Broke();
     if (wl_display_flush(display_) < 0 && errno != EAGAIN) {
         wl_display_cancel_read(display_);
         return Broke();
     }
     pollfd p{wl_display_get_fd(display_), POLLIN, 0};
     if (::poll(&p, 1, 0) > 0) {
-        if (wl_display_read_events(display_) < 0)
-            return Broke();
+        if (wl_display_read_events(display_) < 0) return Broke();
     } else {
         wl_display_cancel_read(display_);
     }
-    if (wl_display_dispatch_pending(display_) < 0)
-        return Broke();
+    if (wl_display_dispatch_pending(display_) < 0) return Broke();
     return true;
 }
 
 bool DataControlClipboard::Sync(int ms)
 {
-    if (broken_)
-        return false;
+    if (broken_) return false;
     bool done = false;
     static const wl_callback_listener listener = {
         [](void* data, wl_callback*, uint32_t) { *static_cast<bool*>(data) = true; },
@@ -289,8 +266,7 @@ bool DataControlClipboard::Sync(int ms)
     wl_callback_add_listener(callback, &listener, &done);
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(ms);
     while (!done) {
-        if (!Prepare())
-            break;
+        if (!Prepare()) break;
         if (done || (wl_display_flush(display_) < 0 && errno != EAGAIN)) {
             wl_display_cancel_read(display_);
             break;
@@ -301,12 +277,10 @@ bool DataControlClipboard::Sync(int ms)
             wl_display_cancel_read(display_);
             break;
         }
-        if (wl_display_read_events(display_) < 0 || wl_display_dispatch_pending(display_) < 0)
-            break;
+        if (wl_display_read_events(display_) < 0 || wl_display_dispatch_pending(display_) < 0) break;
     }
     wl_callback_destroy(callback);
-    if (wl_display_get_error(display_) != 0)
-        return Broke();
+    if (wl_display_get_error(display_) != 0) return Broke();
     return done;
 }
 
@@ -314,8 +288,7 @@ bool DataControlClipboard::Broke()
 {
     if (!broken_) {
         broken_ = true;
-        if (notifier_)
-            notifier_->setEnabled(false);
+        if (notifier_) notifier_->setEnabled(false);
         DropDevice();
         Changed();
     }
@@ -324,8 +297,7 @@ bool DataControlClipboard::Broke()
 
 void DataControlClipboard::EnsureDevice()
 {
-    if (device_ || !manager_ || !seat_)
-        return;
+    if (device_ || !manager_ || !seat_) return;
     device_ = zwlr_data_control_manager_v1_get_data_device(manager_, seat_);
     zwlr_data_control_device_v1_add_listener(device_, &Listeners::device, this);
 }
@@ -341,24 +313,21 @@ void DataControlClipboard::DropDevice()
 
 void DataControlClipboard::DropOffers()
 {
-    for (const std::unique_ptr<Offer>& offer : offers_)
-        zwlr_data_control_offer_v1_destroy(offer->proxy);
+    for (const std::unique_ptr<Offer>& offer : offers_) zwlr_data_control_offer_v1_destroy(offer->proxy);
     offers_.clear();
     selection_ = nullptr;
 }
 
 void DataControlClipboard::Changed()
 {
-    if (onChange_)
-        onChange_();
+    if (onChange_) onChange_();
 }
 
 void DataControlClipboard::SetSelection(Offer* offer)
 {
     // Every offer but the new selection is done with: the old selection and offers never selected.
     std::erase_if(offers_, [offer](const std::unique_ptr<Offer>& o) {
-        if (o.get() == offer)
-            return false;
+        if (o.get() == offer) return false;
         zwlr_data_control_offer_v1_destroy(o->proxy);
         return true;
     });
@@ -367,7 +336,8 @@ void DataControlClipboard::SetSelection(Offer* offer)
     Changed();
 }
 
-void DataControlClipboard::Listeners::OnGlobal(void* data, wl_registry* registry, uint32_t name, const char* interface, uint32_t)
+void DataControlClipboard::Listeners::OnGlobal(void* data, wl_registry* registry, uint32_t name, const char* interface,
+                                               uint32_t)
 {
     auto* self = static_cast<DataControlClipboard*>(data);
     if (std::strcmp(interface, wl_seat_interface.name) == 0 && !self->seat_) {
@@ -398,12 +368,12 @@ void DataControlClipboard::Listeners::OnGlobalRemove(void* data, wl_registry*, u
         self->DropDevice();
         wl_seat_destroy(self->seat_);
         self->seat_ = nullptr;
-        if (had)
-            self->Changed();
+        if (had) self->Changed();
     }
 }
 
-void DataControlClipboard::Listeners::OnDataOffer(void* data, zwlr_data_control_device_v1*, zwlr_data_control_offer_v1* proxy)
+void DataControlClipboard::Listeners::OnDataOffer(void* data, zwlr_data_control_device_v1*,
+                                                  zwlr_data_control_offer_v1* proxy)
 {
     auto* self = static_cast<DataControlClipboard*>(data);
     auto offer = std::make_unique<Offer>();
@@ -412,12 +382,12 @@ void DataControlClipboard::Listeners::OnDataOffer(void* data, zwlr_data_control_
     self->offers_.push_back(std::move(offer));
 }
 
-void DataControlClipboard::Listeners::OnSelection(void* data, zwlr_data_control_device_v1*, zwlr_data_control_offer_v1* proxy)
+void DataControlClipboard::Listeners::OnSelection(void* data, zwlr_data_control_device_v1*,
+                                                  zwlr_data_control_offer_v1* proxy)
 {
     auto* self = static_cast<DataControlClipboard*>(data);
     Offer* offer = nullptr;
-    if (proxy)
-        offer = static_cast<Offer*>(zwlr_data_control_offer_v1_get_user_data(proxy));
+    if (proxy) offer = static_cast<Offer*>(zwlr_data_control_offer_v1_get_user_data(proxy));
     self->SetSelection(offer);
 }
 
@@ -429,7 +399,10 @@ void DataControlClipboard::Listeners::OnFinished(void* data, zwlr_data_control_d
     self->Changed();
 }
 
-void DataControlClipboard::Listeners::OnPrimarySelection(void*, zwlr_data_control_device_v1*, zwlr_data_control_offer_v1*) {}
+void DataControlClipboard::Listeners::OnPrimarySelection(void*, zwlr_data_control_device_v1*,
+                                                         zwlr_data_control_offer_v1*)
+{
+}
 
 void DataControlClipboard::Listeners::OnOfferType(void* data, zwlr_data_control_offer_v1*, const char* type)
 {
@@ -437,8 +410,8 @@ void DataControlClipboard::Listeners::OnOfferType(void* data, zwlr_data_control_
 }
 
 const wl_registry_listener DataControlClipboard::Listeners::registry = {&OnGlobal, &OnGlobalRemove};
-const zwlr_data_control_device_v1_listener DataControlClipboard::Listeners::device = {
-    &OnDataOffer, &OnSelection, &OnFinished, &OnPrimarySelection};
+const zwlr_data_control_device_v1_listener DataControlClipboard::Listeners::device = {&OnDataOffer, &OnSelection,
+                                                                                      &OnFinished, &OnPrimarySelection};
 const zwlr_data_control_offer_v1_listener DataControlClipboard::Listeners::offer = {&OnOfferType};
 
 }  // namespace clip

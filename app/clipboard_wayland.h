@@ -55,9 +55,9 @@ public:
 private:
     explicit DataControlClipboard(wl_display* display, int answerMs);
 
-    bool Pump();                  // reads and dispatches what has arrived; never waits
-    bool Sync(int ms);            // waits until the compositor has answered all we sent
-    bool Broke();                 // the connection is gone: no text from now on
+    bool Pump();        // reads and dispatches what has arrived; never waits
+    bool Sync(int ms);  // waits until the compositor has answered all we sent
+    bool Broke();       // the connection is gone: no text from now on
     void EmptyXClipboard();
     void EnsureDevice();
     void DropDevice();

@@ -17,8 +17,7 @@ template <class Value>
 QString Holdable(const QLocale& locale, const Value& value, const QString& format)
 {
     const QString own = locale.toString(value, format);
-    if (Cp1251Holds(View(own)))
-        return own;
+    if (Cp1251Holds(View(own))) return own;
     const std::u16string western = WithoutDirectionMarks(View(QLocale::c().toString(value, format)));
     return QString(reinterpret_cast<const QChar*>(western.data()), static_cast<qsizetype>(western.size()));
 }
@@ -30,10 +29,8 @@ QString LongTimeFormat(const QLocale& locale)
     QString out;
     bool quoted = false;
     for (QChar c : format) {
-        if (c == u'\'')
-            quoted = !quoted;
-        if (!quoted && c == u't')
-            continue;
+        if (c == u'\'') quoted = !quoted;
+        if (!quoted && c == u't') continue;
         out += c;
     }
     return out.simplified();
@@ -46,7 +43,4 @@ QString ShortDateText(const QLocale& locale, QDate date)
     return Holdable(locale, date, locale.dateFormat(QLocale::ShortFormat));
 }
 
-QString LongTimeText(const QLocale& locale, QTime time)
-{
-    return Holdable(locale, time, LongTimeFormat(locale));
-}
+QString LongTimeText(const QLocale& locale, QTime time) { return Holdable(locale, time, LongTimeFormat(locale)); }

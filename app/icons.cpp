@@ -31,8 +31,7 @@ QImage DisabledLook(const QImage& normal)
         auto* line = reinterpret_cast<QRgb*>(grey.scanLine(y));
         for (int x = 0; x < grey.width(); ++x) {
             const int alpha = qAlpha(line[x]);
-            if (alpha == 0)
-                continue;
+            if (alpha == 0) continue;
             const int level = 110 + qGray(line[x]) * 120 / 255;  // low contrast, light grey
             line[x] = qRgba(level, level, level, alpha);
         }
@@ -66,8 +65,8 @@ QImage ProgramPicture(int size)
 
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(255, 255, 255, 220));
-    for (const QPointF star : {QPointF(48, 52), QPointF(96, 34), QPointF(210, 200), QPointF(178, 226),
-                               QPointF(36, 118), QPointF(226, 42)})
+    for (const QPointF star :
+         {QPointF(48, 52), QPointF(96, 34), QPointF(210, 200), QPointF(178, 226), QPointF(36, 118), QPointF(226, 42)})
         p.drawEllipse(star, 5, 5);
 
     // Speed streaks behind the ships.
@@ -144,8 +143,7 @@ QIcon CalculatorGlyph()
     for (int row = 0; row < 3; ++row)
         for (int col = 0; col < 3; ++col) {
             const bool equals = row == 2 && col == 2;
-            p.fillRect(4 + col * 3, 6 + row * 3, 2, 2,
-                       equals ? QColor(0xff, 0x60, 0x20) : QColor(0xe8, 0xe8, 0xe8));
+            p.fillRect(4 + col * 3, 6 + row * 3, 2, 2, equals ? QColor(0xff, 0x60, 0x20) : QColor(0xe8, 0xe8, 0xe8));
         }
     p.end();
     return GlyphIcon(image);
@@ -161,8 +159,7 @@ public:
         const int side = std::max(1, std::min(size.width(), size.height()));
         static QHash<int, QImage> painted;  // images, not pixmaps: they may outlive the application
         auto it = painted.find(side);
-        if (it == painted.end())
-            it = painted.insert(side, ProgramPicture(side));
+        if (it == painted.end()) it = painted.insert(side, ProgramPicture(side));
         return QPixmap::fromImage(*it);
     }
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
@@ -184,9 +181,6 @@ public:
 };
 }  // namespace
 
-QIcon ProgramIcon()
-{
-    return QIcon(new ProgramIconEngine);
-}
+QIcon ProgramIcon() { return QIcon(new ProgramIconEngine); }
 
 }  // namespace icons

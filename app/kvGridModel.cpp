@@ -9,50 +9,36 @@ kvGridModel::kvGridModel(QObject* parent) : QAbstractTableModel(parent)
     grid_.SetListener(this);
 }
 
-kvGridModel::~kvGridModel()
-{
-    grid_.SetListener(nullptr);
-}
+kvGridModel::~kvGridModel() { grid_.SetListener(nullptr); }
 
 const std::string& kvGridModel::StoredText(const QModelIndex& index) const
 {
     static const std::string none;
-    if (!index.isValid() || index.row() >= rows_ || index.column() >= cols_)
-        return none;
+    if (!index.isValid() || index.row() >= rows_ || index.column() >= cols_) return none;
     return grid_.Cell(index.column() + 1, index.row() + 1);
 }
 
 const std::string& kvGridModel::StoredHeader(Qt::Orientation orientation, int section) const
 {
     static const std::string none;
-    if (section < 0 || section >= (orientation == Qt::Horizontal ? cols_ : rows_))
-        return none;
+    if (section < 0 || section >= (orientation == Qt::Horizontal ? cols_ : rows_)) return none;
     return orientation == Qt::Horizontal ? grid_.Cell(section + 1, 0) : grid_.Cell(0, section + 1);
 }
 
-int kvGridModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : rows_;
-}
+int kvGridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
 
-int kvGridModel::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : cols_;
-}
+int kvGridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : cols_; }
 
 QVariant kvGridModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= rows_ || index.column() >= cols_)
-        return {};
-    if (role == Qt::DisplayRole || role == Qt::EditRole)
-        return FromCp(grid_.Cell(index.column() + 1, index.row() + 1));
+    if (!index.isValid() || index.row() >= rows_ || index.column() >= cols_) return {};
+    if (role == Qt::DisplayRole || role == Qt::EditRole) return FromCp(grid_.Cell(index.column() + 1, index.row() + 1));
     return {};
 }
 
 bool kvGridModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
-    if (role != Qt::EditRole || !index.isValid() || index.row() >= rows_ || index.column() >= cols_)
-        return false;
+    if (role != Qt::EditRole || !index.isValid() || index.row() >= rows_ || index.column() >= cols_) return false;
     // The store tells the views through CellChanged.
     grid_.SetCell(index.column() + 1, index.row() + 1, ToCp(value.toString()));
     return true;
@@ -60,24 +46,18 @@ bool kvGridModel::setData(const QModelIndex& index, const QVariant& value, int r
 
 Qt::ItemFlags kvGridModel::flags(const QModelIndex& index) const
 {
-    if (!index.isValid())
-        return Qt::NoItemFlags;
+    if (!index.isValid()) return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
-    if (grid_.Editing)
-        f |= Qt::ItemIsEditable;
+    if (grid_.Editing) f |= Qt::ItemIsEditable;
     return f;
 }
 
 QVariant kvGridModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (section < 0)
-        return {};
-    if (role == Qt::TextAlignmentRole)
-        return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
-    if (role != Qt::DisplayRole)
-        return {};
-    if (orientation == Qt::Horizontal)
-        return section < cols_ ? FromCp(grid_.Cell(section + 1, 0)) : QVariant();
+    if (section < 0) return {};
+    if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
+    if (role != Qt::DisplayRole) return {};
+    if (orientation == Qt::Horizontal) return section < cols_ ? FromCp(grid_.Cell(section + 1, 0)) : QVariant();
     return section < rows_ ? FromCp(grid_.Cell(0, section + 1)) : QVariant();
 }
 
@@ -92,8 +72,7 @@ void kvGridModel::BeforeRowsInserted(int first, int last)
 
 void kvGridModel::AfterRowsInserted()
 {
-    if (!inserting_)
-        return;
+    if (!inserting_) return;
     endInsertRows();
     inserting_ = false;
     TellCurrent();
@@ -103,8 +82,7 @@ void kvGridModel::BeforeRowsRemoved(int first, int last)
 {
     first = std::clamp(first - 1, 0, std::max(0, rows_ - 1));
     last = std::clamp(last - 1, first, std::max(0, rows_ - 1));
-    if (rows_ == 0)
-        return;
+    if (rows_ == 0) return;
     removing_ = true;
     beginRemoveRows(QModelIndex(), first, last);
     rows_ -= last - first + 1;
@@ -112,8 +90,7 @@ void kvGridModel::BeforeRowsRemoved(int first, int last)
 
 void kvGridModel::AfterRowsRemoved()
 {
-    if (!removing_)
-        return;
+    if (!removing_) return;
     endRemoveRows();
     removing_ = false;
     TellCurrent();
@@ -140,15 +117,11 @@ void kvGridModel::ColumnsChanged()
     emit CurrentChangedInGrid(grid_.Col(), grid_.Row());
 }
 
-void kvGridModel::BeginBatch()
-{
-    ++batch_;
-}
+void kvGridModel::BeginBatch() { ++batch_; }
 
 void kvGridModel::EndBatch()
 {
-    if (batch_ > 0 && --batch_ == 0)
-        FlushBatch();
+    if (batch_ > 0 && --batch_ == 0) FlushBatch();
 }
 
 void kvGridModel::FlushBatch()
@@ -162,14 +135,10 @@ void kvGridModel::FlushBatch()
     };
     if (const Span r = clip(dirtyRows_, rows_), c = clip(dirtyCols_, cols_); !r.Empty() && !c.Empty())
         emit dataChanged(index(r.first, c.first), index(r.last, c.last), {Qt::DisplayRole, Qt::EditRole});
-    if (const Span r = clip(dirtyRowCaps_, rows_); !r.Empty())
-        emit headerDataChanged(Qt::Vertical, r.first, r.last);
-    if (const Span c = clip(dirtyColCaps_, cols_); !c.Empty())
-        emit headerDataChanged(Qt::Horizontal, c.first, c.last);
-    if (std::exchange(dirtyCorner_, false))
-        emit CornerChanged();
-    if (std::exchange(currentPending_, false))
-        emit CurrentChangedInGrid(grid_.Col(), grid_.Row());
+    if (const Span r = clip(dirtyRowCaps_, rows_); !r.Empty()) emit headerDataChanged(Qt::Vertical, r.first, r.last);
+    if (const Span c = clip(dirtyColCaps_, cols_); !c.Empty()) emit headerDataChanged(Qt::Horizontal, c.first, c.last);
+    if (std::exchange(dirtyCorner_, false)) emit CornerChanged();
+    if (std::exchange(currentPending_, false)) emit CurrentChangedInGrid(grid_.Col(), grid_.Row());
 }
 
 void kvGridModel::TellCurrent()
@@ -198,11 +167,9 @@ void kvGridModel::CellChanged(int col, int row)
     if (row == 0 && col == 0) {
         emit CornerChanged();
     } else if (row == 0) {
-        if (col - 1 < cols_)
-            emit headerDataChanged(Qt::Horizontal, col - 1, col - 1);
+        if (col - 1 < cols_) emit headerDataChanged(Qt::Horizontal, col - 1, col - 1);
     } else if (col == 0) {
-        if (row - 1 < rows_)
-            emit headerDataChanged(Qt::Vertical, row - 1, row - 1);
+        if (row - 1 < rows_) emit headerDataChanged(Qt::Vertical, row - 1, row - 1);
     } else if (row - 1 < rows_ && col - 1 < cols_) {
         const QModelIndex i = index(row - 1, col - 1);
         emit dataChanged(i, i, {Qt::DisplayRole, Qt::EditRole});
@@ -223,6 +190,5 @@ void kvGridModel::ColumnChanged(int col)
 
 void kvGridModel::CurrentChanged(int, int)
 {
-    if (!inserting_ && !removing_)
-        TellCurrent();
+    if (!inserting_ && !removing_) TellCurrent();
 }

@@ -89,8 +89,8 @@ private:
 
     kvGrid grid_;
     int batch_ = 0;
-    Span dirtyRows_, dirtyCols_;         // changed cells
-    Span dirtyRowCaps_, dirtyColCaps_;   // changed row numbers and column captions
+    Span dirtyRows_, dirtyCols_;        // changed cells
+    Span dirtyRowCaps_, dirtyColCaps_;  // changed row numbers and column captions
     bool dirtyCorner_ = false;
     bool currentPending_ = false;
     // What the views were last told; the store may already differ inside a change.

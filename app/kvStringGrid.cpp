@@ -7,9 +7,9 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QStyleOptionFocusRect>
 #include <QStyleOptionHeader>
-#include <QScreen>
 #include <QStyledItemDelegate>
 #include <limits>
 #include <string_view>
@@ -34,11 +34,9 @@ QString VisibleHead(const std::string& text, const QFontMetrics& fm, int room)
     constexpr size_t kMost = size_t{1} << 16;
     size_t n = static_cast<size_t>(std::max(room, 0)) + 16;
     for (;;) {
-        if (text.size() <= n)
-            return FromCp(text);
+        if (text.size() <= n) return FromCp(text);
         QString head = FromCp(std::string_view(text).substr(0, n));
-        if (n >= kMost || fm.horizontalAdvance(head) > room)
-            return head;
+        if (n >= kMost || fm.horizontalAdvance(head) > room) return head;
         n *= 4;
     }
 }
@@ -65,8 +63,7 @@ public:
         const QPalette::ColorGroup group = !(option.state & QStyle::State_Enabled) ? QPalette::Disabled
                                            : (option.state & QStyle::State_Active) ? QPalette::Active
                                                                                    : QPalette::Inactive;
-        if (selected)
-            painter->fillRect(r, option.palette.brush(group, QPalette::Highlight));
+        if (selected) painter->fillRect(r, option.palette.brush(group, QPalette::Highlight));
         const QFontMetrics& fm = option.fontMetrics;
         const QString text = VisibleHead(model_->StoredText(index), fm, r.width() - kTextInset);
         if (!text.isEmpty()) {
@@ -74,7 +71,8 @@ public:
             painter->setClipRect(r, Qt::IntersectClip);
             painter->setFont(option.font);
             painter->setPen(option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
-            painter->drawText(QPoint(r.left() + kTextInset, r.top() + (r.height() - fm.height()) / 2 + fm.ascent()), text);
+            painter->drawText(QPoint(r.left() + kTextInset, r.top() + (r.height() - fm.height()) / 2 + fm.ascent()),
+                              text);
             painter->restore();
         }
         if (option.state & QStyle::State_HasFocus) {
@@ -99,8 +97,7 @@ public:
     {
         QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
         // The editor takes the whole text of a cell, however long: a line edit cuts at 32767.
-        if (auto* line = qobject_cast<QLineEdit*>(editor))
-            line->setMaxLength(std::numeric_limits<int>::max());
+        if (auto* line = qobject_cast<QLineEdit*>(editor)) line->setMaxLength(std::numeric_limits<int>::max());
         return editor;
     }
 
@@ -142,17 +139,11 @@ QSize kvHeader::sectionSizeFromContents(int logicalIndex) const
 
 kvNumberHeader::kvNumberHeader(kvGrid& grid, QWidget* parent) : kvHeader(Qt::Vertical, grid, parent) {}
 
-QSize kvNumberHeader::sizeHint() const
-{
-    return QSize(grid_.ColWidth(0), length());
-}
+QSize kvNumberHeader::sizeHint() const { return QSize(grid_.ColWidth(0), length()); }
 
 kvCaptionHeader::kvCaptionHeader(kvGrid& grid, QWidget* parent) : kvHeader(Qt::Horizontal, grid, parent) {}
 
-QSize kvCaptionHeader::sizeHint() const
-{
-    return QSize(length(), grid_.DefaultRowHeight);
-}
+QSize kvCaptionHeader::sizeHint() const { return QSize(length(), grid_.DefaultRowHeight); }
 
 void kvCaptionHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const
 {
@@ -233,14 +224,12 @@ kvStringGrid::kvStringGrid(QWidget* parent) : QTableView(parent), model_(new kvG
     numberBorder_->installEventFilter(this);
 
     connect(cols, &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
-        if (!applyingWidths_)
-            Grid().SetColWidth(logical + 1, size);
+        if (!applyingWidths_) Grid().SetColWidth(logical + 1, size);
     });
     connect(model_, &kvGridModel::ColumnsChangedInGrid, this, &kvStringGrid::ApplyColumnWidths);
     connect(model_, &kvGridModel::CurrentChangedInGrid, this, &kvStringGrid::ShowGridCurrent);
     connect(model_, &kvGridModel::CornerChanged, this, [this] {
-        if (corner_)
-            corner_->update();
+        if (corner_) corner_->update();
     });
 
     ApplyColumnWidths();
@@ -264,8 +253,7 @@ void kvStringGrid::ApplyColumnWidths()
 void kvStringGrid::updateGeometries()
 {
     QTableView::updateGeometries();
-    if (!numberBorder_)
-        return;
+    if (!numberBorder_) return;
     const QRect numbers = verticalHeader()->geometry();
     const int top = horizontalHeader()->geometry().top();
     numberBorder_->setGeometry(numbers.right() + 1 - kBorderGrip, top, kBorderGrip, numbers.bottom() + 1 - top);
@@ -292,8 +280,7 @@ void kvStringGrid::ShowGridCurrent(int col, int row)
     const QModelIndex idx = model_->index(row - 1, col - 1);
     // Rows that go move the view's current index on their own, without selecting it: a current
     // cell already in place may still want its selection.
-    if (!idx.isValid() || (idx == currentIndex() && selectionModel()->isSelected(idx)))
-        return;
+    if (!idx.isValid() || (idx == currentIndex() && selectionModel()->isSelected(idx))) return;
     // The store may move its current row thousands of times in one command (a paste, the
     // calculation): the view takes each position at once but scrolls there once per turn of
     // the event loop.
@@ -309,8 +296,7 @@ void kvStringGrid::ShowGridCurrent(int col, int row)
             this,
             [this] {
                 scrollPending_ = false;
-                if (currentIndex().isValid())
-                    scrollTo(currentIndex());
+                if (currentIndex().isValid()) scrollTo(currentIndex());
             },
             Qt::QueuedConnection);
     }
@@ -321,12 +307,9 @@ void kvStringGrid::currentChanged(const QModelIndex& current, const QModelIndex&
     QTableView::currentChanged(current, previous);
     // While rows come and go the selection model moves its current index on its own;
     // the store keeps its own current row then and the view follows it afterwards.
-    if (followingGrid_ || !current.isValid() || model_->Busy())
-        return;
-    if (current.row() + 1 == Grid().Row() && current.column() + 1 == Grid().Col())
-        return;
-    if (current.row() >= model_->rowCount() || current.column() >= model_->columnCount())
-        return;
+    if (followingGrid_ || !current.isValid() || model_->Busy()) return;
+    if (current.row() + 1 == Grid().Row() && current.column() + 1 == Grid().Col()) return;
+    if (current.row() >= model_->rowCount() || current.column() >= model_->columnCount()) return;
     followingGrid_ = true;
     Grid().SetCurrent(current.column() + 1, current.row() + 1);
     followingGrid_ = false;
@@ -334,8 +317,7 @@ void kvStringGrid::currentChanged(const QModelIndex& current, const QModelIndex&
 
 void kvStringGrid::CommitEdit()
 {
-    if (state() != QAbstractItemView::EditingState)
-        return;
+    if (state() != QAbstractItemView::EditingState) return;
     for (QWidget* w = QApplication::focusWidget(); w && w != viewport(); w = w->parentWidget())
         if (w->parentWidget() == viewport()) {
             commitData(w);
@@ -368,8 +350,7 @@ bool kvStringGrid::event(QEvent* event)
 void kvStringGrid::contextMenuEvent(QContextMenuEvent* event)
 {
     if (popup_) {
-        if (event->reason() == QContextMenuEvent::Mouse)
-            setFocus(Qt::MouseFocusReason);
+        if (event->reason() == QContextMenuEvent::Mouse) setFocus(Qt::MouseFocusReason);
         popup_->popup(event->globalPos());
         event->accept();
         return;
@@ -396,13 +377,10 @@ bool kvStringGrid::eventFilter(QObject* watched, QEvent* event)
     }
     if (watched == numberBorder_ && numberBorder_) {
         switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseMove:
-        case QEvent::MouseButtonRelease:
-            DragNumberBorder(static_cast<QMouseEvent*>(event));
-            return true;
-        default:
-            break;
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseMove:
+            case QEvent::MouseButtonRelease: DragNumberBorder(static_cast<QMouseEvent*>(event)); return true;
+            default: break;
         }
     }
     return QTableView::eventFilter(watched, event);

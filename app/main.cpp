@@ -5,11 +5,11 @@
 #include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QTranslator>
-#include <csignal>
-#include <string>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -41,10 +41,9 @@ QString DataFolder()
     std::string dir;
     try {
         // Where cmake --install and the Debian package put the program.
-        dir = ChooseDataDir(programDir, QFile::encodeName(userDir).toStdString(),
-                            {WM_INSTALL_BINDIR, WM_PACKAGE_BINDIR});
-        if (dir != programDir + "/")
-            TakeTableFiles(programDir, dir);
+        dir =
+            ChooseDataDir(programDir, QFile::encodeName(userDir).toStdString(), {WM_INSTALL_BINDIR, WM_PACKAGE_BINDIR});
+        if (dir != programDir + "/") TakeTableFiles(programDir, dir);
     } catch (const FileError& e) {
         QMessageBox::critical(nullptr, QStringLiteral("Morvane"), QString::fromUtf8(e.what()));
     }
@@ -66,8 +65,7 @@ void OnStopSignal(int)
 
 void CloseOnStopSignals(QWidget& window)
 {
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, stopFds) != 0)
-        return;
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, stopFds) != 0) return;
     auto* notifier = new QSocketNotifier(stopFds[1], QSocketNotifier::Read, &window);
     QObject::connect(notifier, &QSocketNotifier::activated, &window, [&window] {
         char bytes[16];
@@ -79,8 +77,7 @@ void CloseOnStopSignals(QWidget& window)
     sa.sa_handler = OnStopSignal;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESTART;
-    for (const int sig : {SIGTERM, SIGHUP, SIGINT})
-        ::sigaction(sig, &sa, nullptr);
+    for (const int sig : {SIGTERM, SIGHUP, SIGINT}) ::sigaction(sig, &sa, nullptr);
 }
 }  // namespace
 

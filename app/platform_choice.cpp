@@ -19,8 +19,7 @@ bool Set(const char* name)
 // Whether an X server answers at DISPLAY, authorisation included.
 bool XDisplayReachable()
 {
-    if (!Set("DISPLAY"))
-        return false;
+    if (!Set("DISPLAY")) return false;
     xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
     const bool ok = xcb_connection_has_error(connection) == 0;
     xcb_disconnect(connection);
@@ -36,12 +35,10 @@ Choice::~Choice() = default;
 Choice Choose()
 {
     Choice choice;
-    if (!Set("WAYLAND_DISPLAY"))
-        return choice;
+    if (!Set("WAYLAND_DISPLAY")) return choice;
     // The clipboard's way round the focus rule serves whatever platform Qt runs on.
     choice.dataControl = clip::DataControlClipboard::Connect();
-    if (Set("QT_QPA_PLATFORM"))
-        return choice;
+    if (Set("QT_QPA_PLATFORM")) return choice;
     const char* platform = nullptr;
     if (choice.dataControl)
         platform = "wayland;xcb";  // X11 still, when Qt's Wayland plugin is not installed
@@ -56,8 +53,7 @@ Choice Choose()
 
 void Apply(Choice& choice)
 {
-    if (choice.setPlatform)
-        ::unsetenv("QT_QPA_PLATFORM");
+    if (choice.setPlatform) ::unsetenv("QT_QPA_PLATFORM");
     if (choice.dataControl) {
         choice.dataControl->Start();
         clip::InstallBackend(std::move(choice.dataControl));

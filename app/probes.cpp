@@ -50,8 +50,7 @@ void WindowMade(QWidget* window, int& pasteYieldMs)
 {
     if (!qEnvironmentVariableIsEmpty("WM_EXIT_AFTER_FIRST_PAINT"))
         window->installEventFilter(new ExitAfterFirstPaint(window));
-    if (!qEnvironmentVariableIsEmpty("WM_PERF_PASTE_EVERY_LINE"))
-        pasteYieldMs = 0;
+    if (!qEnvironmentVariableIsEmpty("WM_PERF_PASTE_EVERY_LINE")) pasteYieldMs = 0;
     if (!qEnvironmentVariableIsEmpty("WM_PERF_LOG")) {
         paste.tick = new QTimer(window);
         paste.tick->setTimerType(Qt::PreciseTimer);
@@ -67,8 +66,7 @@ void WindowMade(QWidget* window, int& pasteYieldMs)
 void PasteStarted()
 {
     paste.yields = 0;
-    if (!paste.tick)
-        return;
+    if (!paste.tick) return;
     paste.clock.start();
     paste.last = 0;
     paste.maxGap = 0;
@@ -78,19 +76,14 @@ void PasteStarted()
 
 void PasteLinesRead()
 {
-    if (paste.tick)
-        paste.readNs = paste.clock.nsecsElapsed();
+    if (paste.tick) paste.readNs = paste.clock.nsecsElapsed();
 }
 
-void PasteYielded()
-{
-    ++paste.yields;
-}
+void PasteYielded() { ++paste.yields; }
 
 void PasteEnded(int rows)
 {
-    if (!paste.tick)
-        return;
+    if (!paste.tick) return;
     paste.tick->stop();
     const qint64 total = paste.clock.nsecsElapsed();
     paste.maxGap = std::max(paste.maxGap, total - paste.last);

@@ -15,6 +15,6 @@ inline QString FromCp(std::string_view bytes)
 
 inline std::string ToCp(const QString& text)
 {
-    return Utf16ToCp1251(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
-                                             static_cast<size_t>(text.size())));
+    return Utf16ToCp1251(
+        std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size())));
 }

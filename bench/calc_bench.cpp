@@ -17,7 +17,8 @@
 namespace {
 
 // Tables are built once per size and kept for the run; building 1M rows costs more than computing them.
-kvGrid& Fleet(int rows) {
+kvGrid& Fleet(int rows)
+{
     static std::map<int, std::unique_ptr<kvGrid>> fleets;
     auto& grid = fleets[rows];
     if (!grid) {
@@ -27,7 +28,8 @@ kvGrid& Fleet(int rows) {
     return *grid;
 }
 
-void RunCalculation(benchmark::State& state, kvGrid& grid, bool metaOn) {
+void RunCalculation(benchmark::State& state, kvGrid& grid, bool metaOn)
+{
     for (auto _ : state) {
         try {
             const FleetTotals totals = CalculateFleet(grid, "2.5", metaOn);
@@ -44,14 +46,21 @@ void RunCalculation(benchmark::State& state, kvGrid& grid, bool metaOn) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-void BM_CalculateFleet(benchmark::State& state) {
+void BM_CalculateFleet(benchmark::State& state)
+{
     RunCalculation(state, Fleet(static_cast<int>(state.range(0))), false);
 }
 BENCHMARK(BM_CalculateFleet)
-    ->Arg(10000)->Arg(20000)->Arg(100000)->Arg(200000)->Arg(500000)->Arg(1000000)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Arg(100000)
+    ->Arg(200000)
+    ->Arg(500000)
+    ->Arg(1000000)
     ->Unit(benchmark::kMillisecond);
 
-void BM_CalculateFleetMeta(benchmark::State& state) {
+void BM_CalculateFleetMeta(benchmark::State& state)
+{
     RunCalculation(state, Fleet(static_cast<int>(state.range(0))), true);
 }
 BENCHMARK(BM_CalculateFleetMeta)->Arg(100000)->Unit(benchmark::kMillisecond);
@@ -60,7 +69,8 @@ BENCHMARK(BM_CalculateFleetMeta)->Arg(100000)->Unit(benchmark::kMillisecond);
 // 2,000,000,000 already overflow (the calculation stops there); so the rows alternate +count and
 // -count, every other row being a counted row of that many ships. The same pattern with 1 is the
 // yardstick.
-void BM_CalculateFleetCounts(benchmark::State& state, const char* count) {
+void BM_CalculateFleetCounts(benchmark::State& state, const char* count)
+{
     static std::map<std::string, std::unique_ptr<kvGrid>> fleets;
     const int rows = static_cast<int>(state.range(0));
     auto& grid = fleets[std::string(count) + "/" + std::to_string(rows)];

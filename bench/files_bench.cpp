@@ -9,7 +9,8 @@
 
 namespace {
 
-void BM_SaveColumnFiles(benchmark::State& state) {
+void BM_SaveColumnFiles(benchmark::State& state)
+{
     const int rows = static_cast<int>(state.range(0));
     TempFolder folder;
     kvGrid grid;
@@ -20,7 +21,8 @@ void BM_SaveColumnFiles(benchmark::State& state) {
 BENCHMARK(BM_SaveColumnFiles)->Arg(10000)->Arg(20000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // The start-up load: the row count from the settings file, then the eight columns.
-void BM_LoadSettingsAndColumns(benchmark::State& state) {
+void BM_LoadSettingsAndColumns(benchmark::State& state)
+{
     const int rows = static_cast<int>(state.range(0));
     TempFolder folder;
     {
@@ -42,6 +44,10 @@ void BM_LoadSettingsAndColumns(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * rows);
 }
 BENCHMARK(BM_LoadSettingsAndColumns)
-    ->Arg(10000)->Arg(20000)->Arg(50000)->Arg(kMaxRowCount)->Unit(benchmark::kMillisecond);
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Arg(50000)
+    ->Arg(kMaxRowCount)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -11,9 +11,14 @@
 namespace {
 
 // Ship names as the viewer shows them, two in Cyrillic (cp1251).
-constexpr std::array<const char*, 8> kNames = {
-    "Cruiser", "Hauler_Mk7", "Scout", "\xCA\xF0\xE5\xE9\xF1\xE5\xF0", "Drone", "Battleship",
-    "\xD2\xE0\xED\xEA\xE5\xF0", "Colony_Ship"};
+constexpr std::array<const char*, 8> kNames = {"Cruiser",
+                                               "Hauler_Mk7",
+                                               "Scout",
+                                               "\xCA\xF0\xE5\xE9\xF1\xE5\xF0",
+                                               "Drone",
+                                               "Battleship",
+                                               "\xD2\xE0\xED\xEA\xE5\xF0",
+                                               "Colony_Ship"};
 constexpr std::array<const char*, 4> kStates = {"IN_ORBIT", "In_Space", "LAUNCHED", "upgrade"};
 constexpr std::array<const char*, 3> kRaces = {"Rx", "Tavrena", "Morvan"};
 
@@ -21,7 +26,8 @@ std::string Decimals(double x, int decimals) { return FixedText(x, decimals); }
 
 }  // namespace
 
-void FillFleet(kvGrid& grid, int rows, uint64_t seed) {
+void FillFleet(kvGrid& grid, int rows, uint64_t seed)
+{
     SetupFleetTable(grid);
     grid.SetRowCount(rows);
     std::mt19937_64 rng(seed);
@@ -37,22 +43,26 @@ void FillFleet(kvGrid& grid, int rows, uint64_t seed) {
         grid.SetCell(4, row, Decimals(m * share(rng), 3));
         grid.SetCell(5, row, Decimals(tech(rng), 2));
         grid.SetCell(6, row, Decimals(speed(rng), 2));
-        grid.SetCell(7, row, std::string(kRaces[race(rng)]) + " Grp=" + std::to_string(group(rng)) + "  [" +
-                                 kStates[state(rng)] + "]  Fleet=F" + std::to_string(group(rng) % 50));
+        grid.SetCell(7, row,
+                     std::string(kRaces[race(rng)]) + " Grp=" + std::to_string(group(rng)) + "  [" +
+                         kStates[state(rng)] + "]  Fleet=F" + std::to_string(group(rng) % 50));
     }
 }
 
-void SetCounts(kvGrid& grid, const std::vector<std::string>& counts) {
+void SetCounts(kvGrid& grid, const std::vector<std::string>& counts)
+{
     for (int row = 1; row < grid.RowCount(); ++row)
         grid.SetCell(2, row, counts[static_cast<size_t>(row - 1) % counts.size()]);
 }
 
-ClipboardText GroupLines(int lines, uint64_t seed) {
+ClipboardText GroupLines(int lines, uint64_t seed)
+{
     // Words 1..21: GRP # NAME WEIGHT DRV, four other columns, Q, six others, CSPEED, one other,
     // FLEET STATE RACE - the default column map.
     ClipboardText text;
-    text.header = "GRP\t#\tNAME\tWEIGHT\tDRV\tWPN\tSHLD\tARM\tAMMO\tQ\tCARGO\tLOAD\tMASS\tX\tY\tDIST\tCSPEED\tETA\t"
-                  "FLEET\tSTATE\tRACE";
+    text.header =
+        "GRP\t#\tNAME\tWEIGHT\tDRV\tWPN\tSHLD\tARM\tAMMO\tQ\tCARGO\tLOAD\tMASS\tX\tY\tDIST\tCSPEED\tETA\t"
+        "FLEET\tSTATE\tRACE";
     std::mt19937_64 rng(seed);
     std::uniform_int_distribution<int> name(0, kNames.size() - 1), count(1, 1000), race(0, kRaces.size() - 1),
         state(0, kStates.size() - 1), group(1, 9999), small(0, 99), percent(0, 99);
@@ -76,13 +86,15 @@ ClipboardText GroupLines(int lines, uint64_t seed) {
     return text;
 }
 
-TempFolder::TempFolder() {
+TempFolder::TempFolder()
+{
     std::string pattern = (std::filesystem::temp_directory_path() / "wm_bench_XXXXXX").string();
     if (!::mkdtemp(pattern.data())) std::abort();
     dir_ = pattern + "/";
 }
 
-TempFolder::~TempFolder() {
+TempFolder::~TempFolder()
+{
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
 }

@@ -8,7 +8,8 @@
 
 namespace {
 
-void BM_PasteGroupLines(benchmark::State& state) {
+void BM_PasteGroupLines(benchmark::State& state)
+{
     const int n = static_cast<int>(state.range(0));
     const ClipboardText text = GroupLines(n);
     ColumnMap map;

@@ -4,8 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <random>
 #include <vector>
 
@@ -17,7 +17,8 @@ struct Row {
 
 // Drive masses and technology levels as typed into the table (three decimals); P either
 // random (rows taken one by one) or carried from row to row as the calculation does.
-const std::vector<Row>& Rows() {
+const std::vector<Row>& Rows()
+{
     static const std::vector<Row> rows = [] {
         std::mt19937_64 rng(42);
         std::uniform_int_distribution<int> mass(1, 200000), tech(1000, 9999), sign(0, 9), mag(0, 12);
@@ -35,7 +36,8 @@ const std::vector<Row>& Rows() {
 }
 
 // P carried through the table from 0, as in the fleet calculation.
-void BM_FastCarried(benchmark::State& state, int32_t count) {
+void BM_FastCarried(benchmark::State& state, int32_t count)
+{
     const auto& rows = Rows();
     for (auto _ : state) {
         double P = 0;
@@ -46,7 +48,8 @@ void BM_FastCarried(benchmark::State& state, int32_t count) {
 }
 
 // Every row from its own random P.
-void BM_FastIndependent(benchmark::State& state, int32_t count) {
+void BM_FastIndependent(benchmark::State& state, int32_t count)
+{
     const auto& rows = Rows();
     for (auto _ : state) {
         for (const Row& r : rows) benchmark::DoNotOptimize(AddPerShipFast(r.P, r.d, r.t, count));
@@ -55,7 +58,8 @@ void BM_FastIndependent(benchmark::State& state, int32_t count) {
 }
 
 // The plain loop at one ship per row, for scale.
-void BM_LiteralCarried(benchmark::State& state, int32_t count) {
+void BM_LiteralCarried(benchmark::State& state, int32_t count)
+{
     const auto& rows = Rows();
     for (auto _ : state) {
         double P = 0;

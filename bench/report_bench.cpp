@@ -8,7 +8,8 @@
 
 namespace {
 
-void BM_BuildReport(benchmark::State& state) {
+void BM_BuildReport(benchmark::State& state)
+{
     const int rows = static_cast<int>(state.range(0));
     kvGrid grid;
     FillFleet(grid, rows);

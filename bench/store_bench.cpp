@@ -15,7 +15,8 @@ namespace {
 // A folder holding a settings file with RowCount at the cap and eight full column files.
 class FullFolder {
 public:
-    FullFolder() {
+    FullFolder()
+    {
         std::string pattern = (std::filesystem::temp_directory_path() / "wm_store_bench_XXXXXX").string();
         if (!::mkdtemp(pattern.data())) std::abort();
         dir_ = pattern + "/";
@@ -37,7 +38,8 @@ private:
     std::string dir_;
 };
 
-void BM_SetRowCountToCap(benchmark::State& state) {
+void BM_SetRowCountToCap(benchmark::State& state)
+{
     for (auto _ : state) {
         kvGrid grid;
         SetupFleetTable(grid);
@@ -49,7 +51,8 @@ void BM_SetRowCountToCap(benchmark::State& state) {
 BENCHMARK(BM_SetRowCountToCap)->Unit(benchmark::kMillisecond);
 
 // A damaged RowCount of 2000000000 with no column files: what the cap bounds.
-void BM_LoadHugeRowCountNoColumns(benchmark::State& state) {
+void BM_LoadHugeRowCountNoColumns(benchmark::State& state)
+{
     std::string pattern = (std::filesystem::temp_directory_path() / "wm_store_bench_XXXXXX").string();
     if (!::mkdtemp(pattern.data())) std::abort();
     const std::string dir = pattern + "/";
@@ -66,7 +69,8 @@ void BM_LoadHugeRowCountNoColumns(benchmark::State& state) {
 BENCHMARK(BM_LoadHugeRowCountNoColumns)->Unit(benchmark::kMillisecond);
 
 // The whole start-up load at the cap: row count, then eight full column files.
-void BM_LoadFullTableAtCap(benchmark::State& state) {
+void BM_LoadFullTableAtCap(benchmark::State& state)
+{
     static FullFolder folder;
     for (auto _ : state) {
         kvGrid grid;
@@ -78,7 +82,8 @@ void BM_LoadFullTableAtCap(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadFullTableAtCap)->Unit(benchmark::kMillisecond);
 
-void BM_SaveFullTableAtCap(benchmark::State& state) {
+void BM_SaveFullTableAtCap(benchmark::State& state)
+{
     static FullFolder folder;
     kvGrid grid;
     SetupFleetTable(grid);

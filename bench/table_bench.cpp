@@ -30,10 +30,8 @@ void BM_AddRowOnLargeTable(benchmark::State& state)
     kvGrid g;
     SetupFleetTable(g);
     g.SetRowCount(static_cast<int>(state.range(0)));
-    for (int r = 1; r < g.RowCount(); ++r)
-        g.SetCell(ColN, r, std::to_string(r));
-    for (auto _ : state)
-        AddRow(g);
+    for (int r = 1; r < g.RowCount(); ++r) g.SetCell(ColN, r, std::to_string(r));
+    for (auto _ : state) AddRow(g);
 }
 BENCHMARK(BM_AddRowOnLargeTable)->Arg(1000)->Arg(1000000);
 

@@ -10,7 +10,8 @@
 
 namespace {
 
-std::vector<double> TableValues(double low, double high) {
+std::vector<double> TableValues(double low, double high)
+{
     std::mt19937_64 rng(42);
     std::uniform_real_distribution<double> dist(low, high);
     std::vector<double> values(4096);
@@ -18,7 +19,8 @@ std::vector<double> TableValues(double low, double high) {
     return values;
 }
 
-void WriteValues(benchmark::State& state, const std::vector<double>& values, int decimals) {
+void WriteValues(benchmark::State& state, const std::vector<double>& values, int decimals)
+{
     std::string text;
     std::size_t i = 0;
     for (auto _ : state) {
@@ -28,20 +30,23 @@ void WriteValues(benchmark::State& state, const std::vector<double>& values, int
     state.SetItemsProcessed(state.iterations());
 }
 
-void BM_FloatToFixed_TableValues(benchmark::State& state) {
+void BM_FloatToFixed_TableValues(benchmark::State& state)
+{
     static const std::vector<double> values = TableValues(0.0, 100000.0);
     WriteValues(state, values, 3);
 }
 BENCHMARK(BM_FloatToFixed_TableValues);
 
-void BM_FloatToFixed_Tiny(benchmark::State& state) {
+void BM_FloatToFixed_Tiny(benchmark::State& state)
+{
     static const std::vector<double> values = TableValues(-1e-3, 1e-3);
     WriteValues(state, values, 3);
 }
 BENCHMARK(BM_FloatToFixed_Tiny);
 
 // The longest texts: some 300 digits each.
-void BM_FloatToFixed_Huge(benchmark::State& state) {
+void BM_FloatToFixed_Huge(benchmark::State& state)
+{
     static const std::vector<double> values = TableValues(1e300, 1e308);
     WriteValues(state, values, 3);
 }
@@ -49,7 +54,8 @@ BENCHMARK(BM_FloatToFixed_Huge);
 
 // A column of n values written one after another, as a table of n rows is: the time must grow
 // with n alone.
-void BM_FloatToFixed_Column(benchmark::State& state) {
+void BM_FloatToFixed_Column(benchmark::State& state)
+{
     static const std::vector<double> values = TableValues(0.0, 100000.0);
     const auto n = static_cast<std::size_t>(state.range(0));
     std::string text;
@@ -63,7 +69,8 @@ void BM_FloatToFixed_Column(benchmark::State& state) {
 }
 BENCHMARK(BM_FloatToFixed_Column)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-void BM_ParseReal_FixedTexts(benchmark::State& state) {
+void BM_ParseReal_FixedTexts(benchmark::State& state)
+{
     std::vector<std::string> texts;
     for (double v : TableValues(0.0, 100000.0)) texts.push_back(FixedText(v, 3));
     std::size_t i = 0;

@@ -37,8 +37,7 @@ std::unique_ptr<TForm1> ShownWindow(const QTemporaryDir& dir)
 QString GroupLines(int n)
 {
     QString text = QStringLiteral("GRP # NAME WEIGHT DRV Q CSPEED FLEET STATE RACE\r\n");
-    for (int i = 0; i < n; ++i)
-        text += QStringLiteral("%1 5 Cruiser 99.5 2.5 0.5 12.5 F1 IN_ORBIT Rx\r\n").arg(i + 1);
+    for (int i = 0; i < n; ++i) text += QStringLiteral("%1 5 Cruiser 99.5 2.5 0.5 12.5 F1 IN_ORBIT Rx\r\n").arg(i + 1);
     return text;
 }
 
@@ -51,16 +50,14 @@ void PasteInto(benchmark::State& state, int yieldMs)
         state.PauseTiming();
         QTemporaryDir dir;
         auto form = ShownWindow(dir);
-        if (yieldMs >= 0)
-            form->PasteYieldMs = yieldMs;
+        if (yieldMs >= 0) form->PasteYieldMs = yieldMs;
         QGuiApplication::clipboard()->setText(text);
         state.ResumeTiming();
 
         form->Clipboard1->trigger();
 
         state.PauseTiming();
-        if (form->Grid().RowCount() != lines + 2)
-            state.SkipWithError("not every line became a row");
+        if (form->Grid().RowCount() != lines + 2) state.SkipWithError("not every line became a row");
         form.reset();
         state.ResumeTiming();
     }
@@ -75,10 +72,7 @@ BENCHMARK(BM_PasteGroupLines)->Arg(1000)->Arg(10000)->Unit(benchmark::kMilliseco
 
 // A paste that lets the window process its messages (and so repaint) after every step of every
 // line, as a literal reading of the paste allows.
-void BM_PasteGroupLinesEveryLine(benchmark::State& state)
-{
-    PasteInto(state, 0);
-}
+void BM_PasteGroupLinesEveryLine(benchmark::State& state) { PasteInto(state, 0); }
 BENCHMARK(BM_PasteGroupLinesEveryLine)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 // The window made over a folder with a saved table of n rows, shown and painted once.
@@ -110,8 +104,7 @@ void BM_OpenWindowWithTable(benchmark::State& state)
         form.Timer1->stop();
         form.show();
         form.repaint();
-        if (form.Grid().RowCount() != rows + 1)
-            state.SkipWithError("the table did not load whole");
+        if (form.Grid().RowCount() != rows + 1) state.SkipWithError("the table did not load whole");
         state.PauseTiming();
         form.hide();
         state.ResumeTiming();
@@ -142,8 +135,7 @@ void BM_CalculateTable(benchmark::State& state)
         form->SB1Click();
 
         state.PauseTiming();
-        if (form->Edit1->text() != QStringLiteral("12.500"))
-            state.SkipWithError("unexpected fleet speed");
+        if (form->Edit1->text() != QStringLiteral("12.500")) state.SkipWithError("unexpected fleet speed");
         form.reset();
         state.ResumeTiming();
     }
@@ -155,12 +147,10 @@ BENCHMARK(BM_CalculateTable)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisec
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -17,30 +17,19 @@ namespace {
 
 using Ext = long double;
 
-[[noreturn]] void Overflow()
-{
-    throw ArithmeticError("Переполнение");
-}
+[[noreturn]] void Overflow() { throw ArithmeticError("Переполнение"); }
 
-[[noreturn]] void ZeroDivide()
-{
-    throw ArithmeticError("Деление на ноль");
-}
+[[noreturn]] void ZeroDivide() { throw ArithmeticError("Деление на ноль"); }
 
-[[noreturn]] void InvalidOperation()
-{
-    throw ArithmeticError("Недопустимая операция");
-}
+[[noreturn]] void InvalidOperation() { throw ArithmeticError("Недопустимая операция"); }
 
 // Stores an extended result as a double: one rounding to nearest. A result beyond the double range
 // is an overflow; an underflow (a tiny or zero result) is not an error.
 double Store(Ext x)
 {
     const double stored = static_cast<double>(x);
-    if (std::isnan(stored))
-        InvalidOperation();
-    if (std::isinf(stored))
-        Overflow();
+    if (std::isnan(stored)) InvalidOperation();
+    if (std::isinf(stored)) Overflow();
     return stored;
 }
 
@@ -48,8 +37,7 @@ double Store(Ext x)
 int32_t AddCount(int32_t total, int32_t n)
 {
     const int64_t sum = int64_t{total} + n;
-    if (sum < std::numeric_limits<int32_t>::min() || sum > std::numeric_limits<int32_t>::max())
-        Overflow();
+    if (sum < std::numeric_limits<int32_t>::min() || sum > std::numeric_limits<int32_t>::max()) Overflow();
     return static_cast<int32_t>(sum);
 }
 
@@ -64,19 +52,15 @@ double MetaFleetSpeed(double T, double P, double M, double U, double L)
     const Ext span = Ext{U} - L;
     const Ext numerator = Ext{L} - Ext{20} * P / M;
     if (span == 0) {
-        if (numerator == 0)
-            InvalidOperation();  // 0 / 0
+        if (numerator == 0) InvalidOperation();  // 0 / 0
         ZeroDivide();
     }
     const Ext x = numerator / span + 1;
-    if (x == 0)
-        ZeroDivide();  // ln 0
-    if (x < 0)
-        InvalidOperation();  // ln of a negative number
+    if (x == 0) ZeroDivide();       // ln 0
+    if (x < 0) InvalidOperation();  // ln of a negative number
     const double lnx = Store(std::log(x));
     const Ext power = std::exp(Ext{T} * lnx);
-    if (std::isinf(power))
-        Overflow();
+    if (std::isinf(power)) Overflow();
     return Store(Ext{L} - (power - 1) * span);
 }
 
@@ -91,12 +75,10 @@ double AddPerShip(double P, double d, double t, int32_t count)
 FleetTotals CalculateFleet(kvGrid& grid, const std::string& metaText, bool metaOn)
 {
     FillBlankCells(grid);
-    if (IsSummaryRow(grid))
-        grid.SetRowCount(grid.RowCount() - 1);  // a removed row leaves nothing behind
+    if (IsSummaryRow(grid)) grid.SetRowCount(grid.RowCount() - 1);  // a removed row leaves nothing behind
 
     double T = TextToFloatDef(metaText, 0);
-    if (T < 1)
-        T = 1;
+    if (T < 1) T = 1;
 
     FleetTotals r;  // N, M, D, P, U, F = 0; L = kLowerBoundStart
 
@@ -109,38 +91,31 @@ FleetTotals CalculateFleet(kvGrid& grid, const std::string& metaText, bool metaO
         r.N = AddCount(r.N, n);
 
         double v = 0;
-        if (m != 0)
-            v = Store(Ext{20} * t * d / m);
-        if (v < r.L)
-            r.L = v;
-        if (r.U < v)
-            r.U = v;
+        if (m != 0) v = Store(Ext{20} * t * d / m);
+        if (v < r.L) r.L = v;
+        if (r.U < v) r.U = v;
         grid.SetCell(ColSpeedCell, row, FixedText(v, 3));
 
         if (n > 0) {
             r.D = Store(Ext{r.D} + static_cast<Ext>(n) * d);
             r.M = Store(Ext{r.M} + static_cast<Ext>(n) * m);
             r.P = AddPerShip(r.P, d, t, n);
-            if (!std::isfinite(r.P))
-                Overflow();
+            if (!std::isfinite(r.P)) Overflow();
         }
     }
 
     if (!metaOn) {
-        if (r.M != 0)
-            r.F = Store(Ext{20} * r.P / r.M);
+        if (r.M != 0) r.F = Store(Ext{20} * r.P / r.M);
     } else if (T > 1) {
         T = Store(Ext{T} - 1);
-        if (r.M != 0)
-            r.F = MetaFleetSpeed(T, r.P, r.M, r.U, r.L);
+        if (r.M != 0) r.F = MetaFleetSpeed(T, r.P, r.M, r.U, r.L);
     } else {
         r.F = r.L;
     }
 
     const int summary = grid.RowCount();
     grid.SetRowCount(summary + 1);
-    for (int col = 0; col < grid.ColCount(); ++col)
-        grid.SetCell(col, summary, std::string());
+    for (int col = 0; col < grid.ColCount(); ++col) grid.SetCell(col, summary, std::string());
     grid.SetCell(ColN, summary, kSummaryMark);
     grid.SetCell(ColCount, summary, std::to_string(r.N));
     grid.SetCell(ColMassShip, summary, FixedText(r.M, 3));

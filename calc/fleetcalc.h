@@ -17,7 +17,7 @@ struct FleetTotals {
     double P = 0;   // sum of d*t, once per ship
     double U = 0;   // upper speed bound
     double L = kLowerBoundStart;
-    double F = 0;   // fleet speed
+    double F = 0;  // fleet speed
 };
 
 // The table part of the calculation: fills blank cells, drops an old summary row, makes each data

@@ -19,17 +19,14 @@ using i64 = int64_t;
 constexpr u64 kSignBit = u64{1} << 63;
 constexpr u64 kFracMask = (u64{1} << 52) - 1;
 
-inline double Step(double P, long double inc) {
-    return static_cast<double>(static_cast<long double>(P) + inc);
-}
+inline double Step(double P, long double inc) { return static_cast<double>(static_cast<long double>(P) + inc); }
 
-inline long double Increment(double d, double t) {
-    return static_cast<long double>(d) * static_cast<long double>(t);
-}
+inline long double Increment(double d, double t) { return static_cast<long double>(d) * static_cast<long double>(t); }
 
 // round-half-even(sig / 2^r), r >= 1.
-inline u64 ShiftRightRoundEven(u64 sig, int r) {
-    if (r > 64) return 0;  // below a half
+inline u64 ShiftRightRoundEven(u64 sig, int r)
+{
+    if (r > 64) return 0;                        // below a half
     if (r == 64) return sig > kSignBit ? 1 : 0;  // exactly a half rounds to the even 0
     const u64 q = sig >> r;
     const u64 rem = sig & ((u64{1} << r) - 1);
@@ -38,7 +35,8 @@ inline u64 ShiftRightRoundEven(u64 sig, int r) {
 }
 
 // ceil(sig / 2^r), r >= 1, sig > 0.
-inline u64 ShiftRightCeil(u64 sig, int r) {
+inline u64 ShiftRightCeil(u64 sig, int r)
+{
     if (r >= 64) return 1;
     const u64 q = sig >> r;
     return q + ((sig & ((u64{1} << r) - 1)) ? 1 : 0);
@@ -53,7 +51,8 @@ struct Extended {
 
 // Read straight from the x87 layout (explicit leading bit, then sign and 15-bit exponent): the
 // product of two finite doubles is always a normal extended number.
-Extended Decompose(long double inc) {
+Extended Decompose(long double inc)
+{
     unsigned char raw[sizeof(long double)];
     std::memcpy(raw, &inc, sizeof raw);
     u64 sig;
@@ -73,7 +72,8 @@ Extended Decompose(long double inc) {
 // that to a double adds floor(c'/u) plus 0 or 1 by the fraction. Only an exact half of u depends
 // on the parity of m: from an even m the step is even and m stays even; an odd m needs one
 // addition done literally to get there.
-i64 TakeRun(double& P, const Extended& inc, i64 count) {
+i64 TakeRun(double& P, const Extended& inc, i64 count)
+{
     u64 bits = std::bit_cast<u64>(P);
     const u64 sign = bits & kSignBit;
     bits &= ~kSignBit;
@@ -133,8 +133,10 @@ i64 TakeRun(double& P, const Extended& inc, i64 count) {
         j = count;
     } else {
         i64 k = static_cast<i64>(static_cast<double>(room) / static_cast<double>(absD));
-        if (k * absD > room) --k;
-        else if ((k + 1) * absD <= room) ++k;
+        if (k * absD > room)
+            --k;
+        else if ((k + 1) * absD <= room)
+            ++k;
         j = k + 1;
     }
     m += j * D;  // stays in [A, B): same exponent field
@@ -143,7 +145,8 @@ i64 TakeRun(double& P, const Extended& inc, i64 count) {
     return j;
 }
 
-double FastImpl(double P, double d, double t, int32_t count32, int64_t& passes) {
+double FastImpl(double P, double d, double t, int32_t count32, int64_t& passes)
+{
     passes = 0;
     i64 count = count32;
     if (count <= 0) return P;
@@ -170,19 +173,22 @@ double FastImpl(double P, double d, double t, int32_t count32, int64_t& passes) 
 
 }  // namespace
 
-double AddPerShipLiteral(double P, double d, double t, int32_t count) {
+double AddPerShipLiteral(double P, double d, double t, int32_t count)
+{
     const long double inc = Increment(d, t);
     for (int32_t k = 0; k < count; ++k) P = Step(P, inc);
     return P;
 }
 
-double AddPerShipFast(double P, double d, double t, int32_t count) {
+double AddPerShipFast(double P, double d, double t, int32_t count)
+{
     int64_t passes = 0;
     return FastImpl(P, d, t, count, passes);
 }
 
 namespace pershipsum_detail {
-double AddPerShipFastCounted(double P, double d, double t, int32_t count, int64_t& passes) {
+double AddPerShipFastCounted(double P, double d, double t, int32_t count, int64_t& passes)
+{
     return FastImpl(P, d, t, count, passes);
 }
 }  // namespace pershipsum_detail

@@ -98,7 +98,7 @@ inline std::vector<std::string> ReferenceLines(std::string_view t)
 }  // namespace fuzzcheck
 
 // CHECK(cond, detail): detail is any expression giving a std::string, built only on failure.
-#define CHECK(cond, detail)                                                        \
-    do {                                                                           \
-        if (!(cond)) ::fuzzcheck::Fail(__FILE__, __LINE__, #cond, (detail));       \
+#define CHECK(cond, detail)                                                  \
+    do {                                                                     \
+        if (!(cond)) ::fuzzcheck::Fail(__FILE__, __LINE__, #cond, (detail)); \
     } while (0)

@@ -34,7 +34,10 @@ const std::string& ScratchFile()
         std::string dir = (base / "wm-colfile-fuzz-XXXXXX").string();
         if (!mkdtemp(dir.data())) std::abort();
         static const std::string kept = dir;
-        std::atexit([] { std::error_code ec; fs::remove_all(kept, ec); });
+        std::atexit([] {
+            std::error_code ec;
+            fs::remove_all(kept, ec);
+        });
         return dir + "/~3.col";
     }();
     return path;
@@ -106,8 +109,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         CHECK(saved[i] != '\0', "a NUL in the saved file " + Shown(saved));
     }
-    CHECK(breaks == static_cast<size_t>(rows), "the saved file has " + std::to_string(breaks) + " lines for " +
-                                                   std::to_string(rows) + " rows");
+    CHECK(breaks == static_cast<size_t>(rows),
+          "the saved file has " + std::to_string(breaks) + " lines for " + std::to_string(rows) + " rows");
 
     kvGrid again;
     again.SetColCount(8);

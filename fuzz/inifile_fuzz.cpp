@@ -84,7 +84,6 @@ bool Ordinary(const std::string& name)
     return true;
 }
 
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -96,23 +95,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     bool found = false;
     const std::string before = IniGet(contents, section, key, found);
     CHECK(found || before.empty(), "a missing key read as " + Shown(before));
-    CHECK(before.find_first_of(std::string("\r\n\0", 3)) == std::string::npos, "a value holds a line break: " + Shown(before));
+    CHECK(before.find_first_of(std::string("\r\n\0", 3)) == std::string::npos,
+          "a value holds a line break: " + Shown(before));
     CHECK(before == TrimSp(before), "a value kept its spaces: " + Shown(before));
 
     std::string written;
     try {
         written = IniSet(contents, section, key, value);
     } catch (const std::invalid_argument&) {
-        CHECK(!(Ordinary(section) && Ordinary(key)), "IniSet refused the plain names " + Shown(section) + " " + Shown(key));
+        CHECK(!(Ordinary(section) && Ordinary(key)),
+              "IniSet refused the plain names " + Shown(section) + " " + Shown(key));
         return 0;
     }
 
     bool back = false;
     const std::string readBack = IniGet(written, section, key, back);
-    CHECK(back && readBack == Cleaned(value), "wrote " + Shown(value) + " into [" + Shown(section) + "] " + Shown(key) +
-                                                  " of " + Shown(contents) + ", read back " +
-                                                  (back ? Shown(readBack) : std::string("nothing")) + " from " +
-                                                  Shown(written));
+    CHECK(back && readBack == Cleaned(value),
+          "wrote " + Shown(value) + " into [" + Shown(section) + "] " + Shown(key) + " of " + Shown(contents) +
+              ", read back " + (back ? Shown(readBack) : std::string("nothing")) + " from " + Shown(written));
 
     CHECK(IniSet(written, section, key, value) == written,
           "writing " + Shown(value) + " a second time changed the file " + Shown(written));

@@ -88,7 +88,10 @@ void CheckFixedRoundTrip(double x, int decimals)
 {
     const std::string text = FixedText(x, decimals);
     if (!std::isfinite(x)) {
-        CHECK(text == (std::isnan(x) ? "NAN" : x < 0 ? "-INF" : "INF"), "FixedText of " + Bits(x) + " gave " + Shown(text));
+        CHECK(text == (std::isnan(x) ? "NAN"
+                       : x < 0       ? "-INF"
+                                     : "INF"),
+              "FixedText of " + Bits(x) + " gave " + Shown(text));
         return;
     }
     const int d = decimals < 0 ? 0 : decimals > 400 ? 400 : decimals;
@@ -100,16 +103,17 @@ void CheckFixedRoundTrip(double x, int decimals)
               "FixedText(" + Bits(x) + ", " + std::to_string(decimals) + ") has the wrong decimals: " + Shown(text));
     }
     CHECK(text.find_first_of("eE ") == std::string::npos, "FixedText wrote an exponent or space: " + Shown(text));
-    CHECK((text[0] == '-') == (std::signbit(x) && x != 0.0), "FixedText's sign is wrong for " + Bits(x) + ": " + Shown(text));
+    CHECK((text[0] == '-') == (std::signbit(x) && x != 0.0),
+          "FixedText's sign is wrong for " + Bits(x) + ": " + Shown(text));
 
     double back = 0;
-    CHECK(ParseReal(text, back), "FixedText(" + Bits(x) + ", " + std::to_string(decimals) + ") = " + Shown(text) +
-                                     " does not read back");
+    CHECK(ParseReal(text, back),
+          "FixedText(" + Bits(x) + ", " + std::to_string(decimals) + ") = " + Shown(text) + " does not read back");
     const double ax = std::fabs(x);
     const double ulp = std::nextafter(ax, std::numeric_limits<double>::infinity()) - ax;
     const double bound = (d < 330 ? 0.5 * std::pow(10.0, -d) : 0.0) * (1 + 1e-9) + 2 * ulp;
-    CHECK(std::fabs(back - x) <= bound, "FixedText(" + Bits(x) + ", " + std::to_string(decimals) + ") = " +
-                                            Shown(text) + " reads back as " + Bits(back));
+    CHECK(std::fabs(back - x) <= bound, "FixedText(" + Bits(x) + ", " + std::to_string(decimals) +
+                                            ") = " + Shown(text) + " reads back as " + Bits(back));
 }
 
 // The words of a text: the runs of bytes outside the set, however the text is trimmed first,
@@ -141,8 +145,8 @@ void CheckWords(const CharSet& set, const char* setName, std::string_view text, 
     } else if (low == 0) {
         CHECK(found && word == TrimmedOfSet(set, text), "GetWord's whole text: " + where + " gave " + Shown(word));
     } else if (low <= words.size()) {
-        CHECK(found && word == words[low - 1], "GetWord: " + where + " gave " + Shown(word) + ", expected " +
-                                                   Shown(words[low - 1]));
+        CHECK(found && word == words[low - 1],
+              "GetWord: " + where + " gave " + Shown(word) + ", expected " + Shown(words[low - 1]));
     } else {
         CHECK(!found && word.empty(), "GetWord found a word past the last: " + where + " gave " + Shown(word));
     }

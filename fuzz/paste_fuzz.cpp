@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
-#include <utility>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "fuzz/check.h"
@@ -41,10 +41,11 @@ std::string WordOf(const std::vector<std::string>& words, int n)
 
 std::array<int*, 10> Entries(ColumnMap& m)
 {
-    return {&m.ColName, &m.ColWeight, &m.ColShips, &m.ColDrive, &m.ColCargo,
-            &m.ColSpeed, &m.ColRace, &m.ColFleet, &m.ColState, &m.ColGrp};
+    return {&m.ColName,  &m.ColWeight, &m.ColShips, &m.ColDrive, &m.ColCargo,
+            &m.ColSpeed, &m.ColRace,   &m.ColFleet, &m.ColState, &m.ColGrp};
 }
-constexpr std::array<const char*, 10> kHeadings = {"NAME", "WEIGHT", "#", "DRV", "Q", "CSPEED", "RACE", "FLEET", "STATE", "GRP"};
+constexpr std::array<const char*, 10> kHeadings = {"NAME",   "WEIGHT", "#",     "DRV",   "Q",
+                                                   "CSPEED", "RACE",   "FLEET", "STATE", "GRP"};
 
 std::string MapText(ColumnMap m)
 {
@@ -133,13 +134,13 @@ Expected ExpectedLine(const std::string& line, const ColumnMap& map)
 void CheckMass(const std::string& cell, double value, const char* what, const std::string& line)
 {
     const size_t point = cell.find('.');
-    CHECK(point != std::string::npos && cell.size() - point == 4, std::string(what) + " " + Shown(cell) +
-                                                                      " lacks three decimals; line " + Shown(line));
+    CHECK(point != std::string::npos && cell.size() - point == 4,
+          std::string(what) + " " + Shown(cell) + " lacks three decimals; line " + Shown(line));
     double back = 0;
     CHECK(ParseReal(cell, back), std::string(what) + " " + Shown(cell) + " does not read back; line " + Shown(line));
     const double tol = 0.0005 * (1 + 1e-9) + 1e-15 * std::fabs(value);
-    CHECK(std::fabs(back - value) <= tol, std::string(what) + " " + Shown(cell) + " is not " + FixedText(value) +
-                                              "; line " + Shown(line));
+    CHECK(std::fabs(back - value) <= tol,
+          std::string(what) + " " + Shown(cell) + " is not " + FixedText(value) + "; line " + Shown(line));
 }
 
 void CheckNoBreaks(const std::string& cell, const std::string& line)
@@ -228,8 +229,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (out.isGroup)
             for (int col = ColNameShip; col <= ColText; ++col) grid.SetCell(col, row, out.cells[col]);
         for (int col = 1; col <= 7; ++col)
-            CHECK(grid.Cell(col, row) == out.cells[col], "row " + std::to_string(row) + " column " +
-                                                             std::to_string(col) + " does not hold the line's cell");
+            CHECK(grid.Cell(col, row) == out.cells[col],
+                  "row " + std::to_string(row) + " column " + std::to_string(col) + " does not hold the line's cell");
     }
 
     CHECK(grid.RowCount() == startRows + added, "the paste added " + std::to_string(grid.RowCount() - startRows) +

@@ -80,9 +80,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     size_t i = 0;
     for (int r = 0; r <= dataRows; ++r)
         for (int c = 0; c < kFleetColumns; ++c)
-            CHECK(grid.Cell(c, r) == cellsBefore[i++], "the report changed cell " + std::to_string(c) + "," + std::to_string(r));
+            CHECK(grid.Cell(c, r) == cellsBefore[i++],
+                  "the report changed cell " + std::to_string(c) + "," + std::to_string(r));
     if (dataRows > 0) CHECK(grid.Row() == dataRows, "the last row is not current after the report");
-    CHECK(report.size() >= 2 && report.compare(report.size() - 2, 2, "\r\n") == 0, "the report does not end with CR LF");
+    CHECK(report.size() >= 2 && report.compare(report.size() - 2, 2, "\r\n") == 0,
+          "the report does not end with CR LF");
 
     // Each row's line as the row line function makes it: bars after the seven fields, the text last.
     for (int r = 1; r <= dataRows; ++r) {
@@ -101,21 +103,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             width += std::max(t.size(), static_cast<size_t>(kWidths[c])) + 1;
         }
         CHECK(line.size() == width + text7.size(), "row line " + Shown(line) + " is " + std::to_string(line.size()) +
-                                                        " bytes, expected " + std::to_string(width + text7.size()));
+                                                       " bytes, expected " + std::to_string(width + text7.size()));
         if (fits)
-            for (size_t b : kBars) CHECK(line[b] == '|', "row line " + Shown(line) + " has no bar at " + std::to_string(b + 1));
+            for (size_t b : kBars)
+                CHECK(line[b] == '|', "row line " + Shown(line) + " has no bar at " + std::to_string(b + 1));
     }
-
 
     std::vector<std::string> lines;
     size_t start = 0;
     for (size_t k = 0; k < report.size(); ++k) {
         if (report[k] == '\n') {
-            CHECK(k > 0 && report[k - 1] == '\r', "a line of the report ends with a lone LF at byte " + std::to_string(k));
+            CHECK(k > 0 && report[k - 1] == '\r',
+                  "a line of the report ends with a lone LF at byte " + std::to_string(k));
             lines.push_back(report.substr(start, k - 1 - start));
             start = k + 1;
         } else if (report[k] == '\r') {
-            CHECK(k + 1 < report.size() && report[k + 1] == '\n', "a lone CR in the report at byte " + std::to_string(k));
+            CHECK(k + 1 < report.size() && report[k + 1] == '\n',
+                  "a lone CR in the report at byte " + std::to_string(k));
         }
     }
     CHECK(start == report.size(), "the report's last line has no CR LF");
@@ -125,16 +129,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CHECK(lines.size() == expectedLines, "the report has " + std::to_string(lines.size()) + " lines, expected " +
                                              std::to_string(expectedLines) + ":\n" + report);
     CHECK(lines[0] == OneLine("Vornex.   Date = " + info.dateTime), "first line " + Shown(lines[0]));
-    CHECK(lines[head - 3] == std::string(77, '=') && lines[head - 2] == kHeader && lines[head - 1] == std::string(77, '='),
+    CHECK(lines[head - 3] == std::string(77, '=') && lines[head - 2] == kHeader &&
+              lines[head - 1] == std::string(77, '='),
           "the header block is wrong:\n" + report);
     for (int r = 1; r <= dataRows; ++r) {
         const size_t at = head + static_cast<size_t>(r - 1) + (r == dataRows ? 1 : 0);
         if (r == dataRows) CHECK(lines[at - 1] == std::string(77, '-'), "no rule before the last row:\n" + report);
-        CHECK(lines[at] == OneLine(ReportRowLine(grid, r)), "row " + std::to_string(r) + " is not its row line:\n" + report);
+        CHECK(lines[at] == OneLine(ReportRowLine(grid, r)),
+              "row " + std::to_string(r) + " is not its row line:\n" + report);
     }
     const size_t close = lines.size() - 5;
     CHECK(lines[close] == std::string(77, '=') && lines[close + 1] == product::kVersion &&
-              lines[close + 2] == product::kCopyright && lines[close + 3] == product::kWebAddress && lines[close + 4].empty(),
+              lines[close + 2] == product::kCopyright && lines[close + 3] == product::kWebAddress &&
+              lines[close + 4].empty(),
           "the closing block is wrong:\n" + report);
     return 0;
 }

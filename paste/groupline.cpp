@@ -14,9 +14,9 @@ struct Heading {
 };
 
 constexpr Heading kHeadings[] = {
-    {"NAME", &ColumnMap::ColName},     {"WEIGHT", &ColumnMap::ColWeight}, {"#", &ColumnMap::ColShips},
-    {"DRV", &ColumnMap::ColDrive},     {"Q", &ColumnMap::ColCargo},       {"CSPEED", &ColumnMap::ColSpeed},
-    {"RACE", &ColumnMap::ColRace},     {"FLEET", &ColumnMap::ColFleet},   {"STATE", &ColumnMap::ColState},
+    {"NAME", &ColumnMap::ColName}, {"WEIGHT", &ColumnMap::ColWeight}, {"#", &ColumnMap::ColShips},
+    {"DRV", &ColumnMap::ColDrive}, {"Q", &ColumnMap::ColCargo},       {"CSPEED", &ColumnMap::ColSpeed},
+    {"RACE", &ColumnMap::ColRace}, {"FLEET", &ColumnMap::ColFleet},   {"STATE", &ColumnMap::ColState},
     {"GRP", &ColumnMap::ColGrp},
 };
 

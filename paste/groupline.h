@@ -38,9 +38,9 @@ inline constexpr std::array<const char*, 4> kStateKeywords = {"IN_ORBIT", "IN_SP
 
 // Outcome of one clipboard line after the header.
 struct LineOutcome {
-    bool addsRow = false;                 // false for a line that is blank after trimming spaces
-    bool isGroup = false;                 // holds a state keyword: cells are filled
-    std::array<std::string, 8> cells;     // cells[1..7]; cells[0] unused (the add-row command numbers it)
+    bool addsRow = false;              // false for a line that is blank after trimming spaces
+    bool isGroup = false;              // holds a state keyword: cells are filled
+    std::array<std::string, 8> cells;  // cells[1..7]; cells[0] unused (the add-row command numbers it)
 };
 
 // Numbers are read by the real-number rule; a word that is not wholly a number ("-", "12abc")

@@ -19,22 +19,17 @@ void ReofferRule::Emptied(std::string_view text, Clock::time_point when)
 {
     const std::size_t key = std::hash<std::string>{}(SameLinesKey(text));
     const auto same = std::find(taken_.begin(), taken_.end(), key);
-    if (same != taken_.end())
-        taken_.erase(same);
+    if (same != taken_.end()) taken_.erase(same);
     taken_.push_back(key);
-    if (taken_.size() > kKept)
-        taken_.pop_front();
+    if (taken_.size() > kKept) taken_.pop_front();
     emptiedAt_ = when;
 }
 
 bool ReofferRule::IsReoffer(std::string_view text, Clock::time_point offeredAt) const
 {
-    if (!emptiedAt_)
-        return false;
+    if (!emptiedAt_) return false;
     const std::size_t key = std::hash<std::string>{}(SameLinesKey(text));
-    if (path_ == ClipboardPath::Bridged && key == taken_.back())
-        return true;
-    if (offeredAt - *emptiedAt_ > kWindow)
-        return false;
+    if (path_ == ClipboardPath::Bridged && key == taken_.back()) return true;
+    if (offeredAt - *emptiedAt_ > kWindow) return false;
     return std::find(taken_.begin(), taken_.end(), key) != taken_.end();
 }

@@ -42,11 +42,9 @@ int main(int argc, char** argv)
         board->setMimeData(data);
         std::printf("text offered %d\n", ++offered);
         std::fflush(stdout);
-        if (offered == copies)
-            copy.stop();
+        if (offered == copies) copy.stop();
     });
-    if (copies > 0)
-        copy.start();
+    if (copies > 0) copy.start();
     QTimer::singleShot(std::atoi(argv[5]), &app, &QCoreApplication::quit);
     return app.exec();
 }

@@ -17,12 +17,10 @@ int main(int argc, char** argv)
     QObject::connect(&poll, &QTimer::timeout, [&] {
         ++ticks;
         const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-        if (data && data->hasText())
-            ++offered;
+        if (data && data->hasText()) ++offered;
     });
     poll.start();
-    if (argc > 1)
-        QTimer::singleShot(static_cast<int>(std::atof(argv[1]) * 1000), &app, &QCoreApplication::quit);
+    if (argc > 1) QTimer::singleShot(static_cast<int>(std::atof(argv[1]) * 1000), &app, &QCoreApplication::quit);
     const int rc = app.exec();
     std::fprintf(stderr, "clip_poll: %u ticks, %u with text\n", ticks, offered);
     return rc;

@@ -38,10 +38,15 @@ QAbstractItemModel* TextTable(int rows, QObject* parent)
     auto* model = new QStandardItemModel(rows, kColumns, parent);
     model->setHorizontalHeaderLabels({"N", "NameShip", "Count", "MassShip", "MassDrive", "TechDrive", "Speed", "Text"});
     for (int r = 0; r < rows; ++r) {
-        const QStringList cells = {QString::number(r + 1), QStringLiteral("Крейсер%1").arg(r + 1), "5", "100.000",
-                                   "25.000", "2.5", "12.5", QStringLiteral("Rx Grp=%1  [IN_ORBIT]  Fleet=F1").arg(r + 1)};
-        for (int c = 0; c < kColumns; ++c)
-            model->setItem(r, c, new QStandardItem(cells[c]));
+        const QStringList cells = {QString::number(r + 1),
+                                   QStringLiteral("Крейсер%1").arg(r + 1),
+                                   "5",
+                                   "100.000",
+                                   "25.000",
+                                   "2.5",
+                                   "12.5",
+                                   QStringLiteral("Rx Grp=%1  [IN_ORBIT]  Fleet=F1").arg(r + 1)};
+        for (int c = 0; c < kColumns; ++c) model->setItem(r, c, new QStandardItem(cells[c]));
     }
     return model;
 }

@@ -19,10 +19,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double Ms(Clock::duration d)
-{
-    return std::chrono::duration<double, std::milli>(d).count();
-}
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 long long EpochMs()
 {
@@ -47,7 +44,8 @@ int main(int argc, char** argv)
         return 2;
     }
     const xcb_window_t window = static_cast<xcb_window_t>(std::stoul(argv[1], nullptr, 0));
-    const auto until = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(std::atof(argv[2])));
+    const auto until =
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(std::atof(argv[2])));
 
     int screenNumber = 0;
     xcb_connection_t* c = xcb_connect(nullptr, &screenNumber);
@@ -56,8 +54,7 @@ int main(int argc, char** argv)
         return 1;
     }
     xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(c));
-    for (int i = 0; i < screenNumber; ++i)
-        xcb_screen_next(&it);
+    for (int i = 0; i < screenNumber; ++i) xcb_screen_next(&it);
     const xcb_window_t root = it.data->root;
     // The answer is sent to the root window for its structure listeners.
     const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
@@ -86,12 +83,10 @@ int main(int argc, char** argv)
         bool answered = false;
         while (!answered) {
             const double waited = Ms(Clock::now() - sent);
-            if (waited > 5000)
-                break;
+            if (waited > 5000) break;
             xcb_generic_event_t* e = xcb_poll_for_event(c);
             if (!e) {
-                if (xcb_connection_has_error(c))
-                    return 1;
+                if (xcb_connection_has_error(c)) return 1;
                 pollfd pfd{xcb_get_file_descriptor(c), POLLIN, 0};
                 poll(&pfd, 1, 5);
                 continue;
@@ -103,8 +98,7 @@ int main(int argc, char** argv)
             std::free(e);
         }
         const double rtt = Ms(Clock::now() - sent);
-        if (!answered)
-            ++lost;
+        if (!answered) ++lost;
         std::printf("%lld %.2f\n", sentAt, rtt);
         std::fflush(stdout);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));

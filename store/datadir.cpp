@@ -11,22 +11,26 @@
 
 namespace {
 
-std::string WithSlash(std::string dir) {
+std::string WithSlash(std::string dir)
+{
     if (!dir.empty() && dir.back() != '/') dir += '/';
     return dir;
 }
 
-bool IsFolder(const std::string& path) {
+bool IsFolder(const std::string& path)
+{
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-[[noreturn]] void FailFolder(const std::string& dir, int err) {
+[[noreturn]] void FailFolder(const std::string& dir, int err)
+{
     throw FileError("Cannot create folder \"" + dir + "\": " + std::strerror(err));
 }
 
 // mkdir -p. Folders it makes are private to the user, as per-user data folders should be.
-void MakeFolders(const std::string& dir) {
+void MakeFolders(const std::string& dir)
+{
     if (dir.empty()) FailFolder(dir, ENOENT);
     size_t pos = 0;
     while (pos != std::string::npos) {
@@ -42,7 +46,8 @@ void MakeFolders(const std::string& dir) {
 
 }  // namespace
 
-bool FolderWritable(const std::string& dir) {
+bool FolderWritable(const std::string& dir)
+{
     if (dir.empty()) return false;
     std::string probe = WithSlash(dir) + ".wMorvane-probe-XXXXXX";
     const int fd = ::mkstemp(probe.data());
@@ -52,7 +57,8 @@ bool FolderWritable(const std::string& dir) {
     return true;
 }
 
-bool InInstallFolder(const std::string& programDir, const std::vector<std::string>& installDirs) {
+bool InInstallFolder(const std::string& programDir, const std::vector<std::string>& installDirs)
+{
     struct stat program {};
     if (programDir.empty() || ::stat(programDir.c_str(), &program) != 0) return false;
     for (const std::string& dir : installDirs) {
@@ -64,13 +70,15 @@ bool InInstallFolder(const std::string& programDir, const std::vector<std::strin
 }
 
 std::string ChooseDataDir(const std::string& programDir, const std::string& userDir,
-                          const std::vector<std::string>& installDirs) {
+                          const std::vector<std::string>& installDirs)
+{
     return ChooseDataDir(programDir, userDir, installDirs, FolderWritable);
 }
 
 std::string ChooseDataDir(const std::string& programDir, const std::string& userDir,
                           const std::vector<std::string>& installDirs,
-                          const std::function<bool(const std::string&)>& writable) {
+                          const std::function<bool(const std::string&)>& writable)
+{
     if (!programDir.empty() && !InInstallFolder(programDir, installDirs) && writable(programDir))
         return WithSlash(programDir);
     MakeFolders(userDir);

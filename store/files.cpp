@@ -16,23 +16,27 @@
 
 namespace {
 
-[[noreturn]] void Fail(const char* what, const std::string& path, int err) {
+[[noreturn]] void Fail(const char* what, const std::string& path, int err)
+{
     throw FileError(std::string(what) + " \"" + path + "\": " + std::strerror(err));
 }
 
-[[noreturn]] void NotRegular(const char* what, const std::string& path) {
+[[noreturn]] void NotRegular(const char* what, const std::string& path)
+{
     throw FileError(std::string(what) + " \"" + path + "\": not a regular file");
 }
 
 // The folder part of a path, "." when it has none.
-std::string FolderOf(const std::string& path) {
+std::string FolderOf(const std::string& path)
+{
     const auto slash = path.find_last_of('/');
     if (slash == std::string::npos) return ".";
     if (slash == 0) return "/";
     return path.substr(0, slash);
 }
 
-bool WriteAll(int fd, const char* data, size_t size) {
+bool WriteAll(int fd, const char* data, size_t size)
+{
     while (size > 0) {
         const ssize_t n = ::write(fd, data, size);
         if (n < 0) {
@@ -47,7 +51,8 @@ bool WriteAll(int fd, const char* data, size_t size) {
 
 }  // namespace
 
-bool FileExists(const std::string& path) {
+bool FileExists(const std::string& path)
+{
     // Anything at that name counts, a folder too: it then fails to read and is reported,
     // instead of being passed over in silence.
     struct stat st {};
@@ -57,7 +62,8 @@ bool FileExists(const std::string& path) {
 namespace {
 
 // The whole file, or nothing when it does not exist and missingIsNone.
-std::optional<std::string> Read(const std::string& path, bool missingIsNone) {
+std::optional<std::string> Read(const std::string& path, bool missingIsNone)
+{
     // Not blocking: a named pipe in place of a file would otherwise wait for a writer for ever.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
@@ -99,7 +105,8 @@ std::string ReadWholeFile(const std::string& path) { return *Read(path, false); 
 
 std::optional<std::string> ReadFileIfExists(const std::string& path) { return Read(path, true); }
 
-void WriteFileAtomic(const std::string& path, const std::string& bytes) {
+void WriteFileAtomic(const std::string& path, const std::string& bytes)
+{
     // A link is followed, so the file it points to is replaced and the link stays.
     std::string target = path;
     std::error_code ec;
@@ -154,7 +161,8 @@ void WriteFileAtomic(const std::string& path, const std::string& bytes) {
     }
 }
 
-void RemoveStaleTemporaries(const std::string& dir, const std::vector<std::string>& names) {
+void RemoveStaleTemporaries(const std::string& dir, const std::vector<std::string>& names)
+{
     const std::string folder = dir.empty() ? "./" : dir.back() == '/' ? dir : dir + "/";
     DIR* d = ::opendir(folder.c_str());
     if (!d) return;

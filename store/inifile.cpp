@@ -28,7 +28,8 @@ struct Line {
     size_t end = 0;      // offset after the line end
 };
 
-std::vector<Line> SplitKeepingEnds(std::string_view s) {
+std::vector<Line> SplitKeepingEnds(std::string_view s)
+{
     std::vector<Line> lines;
     size_t i = 0;
     while (i < s.size()) {
@@ -50,13 +51,15 @@ std::vector<Line> SplitKeepingEnds(std::string_view s) {
 
 bool IsBlankChar(char c) { return c == ' ' || c == '\t'; }
 
-std::string_view TrimBlanks(std::string_view s) {
+std::string_view TrimBlanks(std::string_view s)
+{
     while (!s.empty() && IsBlankChar(s.front())) s.remove_prefix(1);
     while (!s.empty() && IsBlankChar(s.back())) s.remove_suffix(1);
     return s;
 }
 
-bool SameName(std::string_view a, std::string_view b) {
+bool SameName(std::string_view a, std::string_view b)
+{
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
         char x = a[i], y = b[i];
@@ -68,7 +71,8 @@ bool SameName(std::string_view a, std::string_view b) {
 }
 
 // The name of a section line, or false when the line is none.
-bool SectionName(std::string_view text, std::string_view& name) {
+bool SectionName(std::string_view text, std::string_view& name)
+{
     const std::string_view t = TrimBlanks(text);
     if (t.empty() || t.front() != '[') return false;
     const size_t close = t.rfind(']');
@@ -78,7 +82,8 @@ bool SectionName(std::string_view text, std::string_view& name) {
 }
 
 // The key of a key line and the offset of its "=" within the text, or false.
-bool KeyName(std::string_view text, std::string_view& key, size_t& eq) {
+bool KeyName(std::string_view text, std::string_view& key, size_t& eq)
+{
     const std::string_view t = TrimBlanks(text);
     if (t.empty() || t.front() == ';') return false;
     eq = text.find('=');
@@ -89,14 +94,15 @@ bool KeyName(std::string_view text, std::string_view& key, size_t& eq) {
 
 struct Found {
     bool section = false;
-    size_t sectionLine = 0;     // the section's header line
-    size_t lastContent = 0;     // the last non-blank line of the section (the header if none)
+    size_t sectionLine = 0;  // the section's header line
+    size_t lastContent = 0;  // the last non-blank line of the section (the header if none)
     bool key = false;
     size_t keyLine = 0;
-    size_t eq = 0;              // offset of "=" in the key line's text
+    size_t eq = 0;  // offset of "=" in the key line's text
 };
 
-Found Locate(std::string_view s, const std::vector<Line>& lines, std::string_view section, std::string_view key) {
+Found Locate(std::string_view s, const std::vector<Line>& lines, std::string_view section, std::string_view key)
+{
     Found f;
     for (size_t i = 0; i < lines.size(); ++i) {
         const std::string_view text = s.substr(lines[i].begin, lines[i].textEnd - lines[i].begin);
@@ -124,7 +130,8 @@ Found Locate(std::string_view s, const std::vector<Line>& lines, std::string_vie
 }
 
 // A value may not add lines, keys or sections.
-std::string CleanValue(std::string_view value) {
+std::string CleanValue(std::string_view value)
+{
     std::string v;
     v.reserve(value.size());
     for (char c : value)
@@ -133,7 +140,8 @@ std::string CleanValue(std::string_view value) {
     return v;
 }
 
-void CheckName(std::string_view name, bool isKey) {
+void CheckName(std::string_view name, bool isKey)
+{
     bool ok = !name.empty() && TrimBlanks(name).size() == name.size() && name.front() != ';' &&
               name.front() != '[';  // a key line starting with "[" would read as a section
     for (char c : name)
@@ -143,7 +151,8 @@ void CheckName(std::string_view name, bool isKey) {
 
 }  // namespace
 
-std::string IniGet(const std::string& contents, const std::string& section, const std::string& key, bool& found) {
+std::string IniGet(const std::string& contents, const std::string& section, const std::string& key, bool& found)
+{
     const std::string_view s = contents;
     const auto lines = SplitKeepingEnds(s);
     const Found f = Locate(s, lines, section, key);
@@ -158,7 +167,8 @@ std::string IniGet(const std::string& contents, const std::string& section, cons
 }
 
 std::string IniSet(const std::string& contents, const std::string& section, const std::string& key,
-                   const std::string& value) {
+                   const std::string& value)
+{
     CheckName(section, false);
     CheckName(key, true);
     const std::string v = CleanValue(value);
@@ -201,7 +211,8 @@ std::string IniSet(const std::string& contents, const std::string& section, cons
 }
 
 std::string IniReadString(const std::string& path, const std::string& section, const std::string& key,
-                          const std::string& def) {
+                          const std::string& def)
+{
     std::string contents;
     try {
         contents = ReadWholeFile(path);
@@ -213,7 +224,8 @@ std::string IniReadString(const std::string& path, const std::string& section, c
     return found ? value : Trimmed(def);
 }
 
-int32_t IniReadInteger(const std::string& path, const std::string& section, const std::string& key, int32_t def) {
+int32_t IniReadInteger(const std::string& path, const std::string& section, const std::string& key, int32_t def)
+{
     const std::string text = IniReadString(path, section, key, std::string());
     // Decimal, or hexadecimal after "0x" or "$"; the bare "x" form is no number here.
     if (text.empty() || text.front() == 'x' || text.front() == 'X') return def;
@@ -221,25 +233,30 @@ int32_t IniReadInteger(const std::string& path, const std::string& section, cons
     return ParseInt(text, value) ? value : def;
 }
 
-bool IniReadBool(const std::string& path, const std::string& section, const std::string& key, bool def) {
+bool IniReadBool(const std::string& path, const std::string& section, const std::string& key, bool def)
+{
     return IniReadInteger(path, section, key, def ? 1 : 0) != 0;
 }
 
 void IniWriteString(const std::string& path, const std::string& section, const std::string& key,
-                    const std::string& value) {
+                    const std::string& value)
+{
     IniWriteValues(path, {{section, key, value}});
 }
 
-void IniWriteValues(const std::string& path, const std::vector<IniValue>& values) {
+void IniWriteValues(const std::string& path, const std::vector<IniValue>& values)
+{
     std::string contents = ReadFileIfExists(path).value_or(std::string());
     for (const IniValue& v : values) contents = IniSet(contents, v.section, v.key, v.value);
     WriteFileAtomic(path, contents);
 }
 
-void IniWriteInteger(const std::string& path, const std::string& section, const std::string& key, int32_t value) {
+void IniWriteInteger(const std::string& path, const std::string& section, const std::string& key, int32_t value)
+{
     IniWriteString(path, section, key, std::to_string(value));
 }
 
-void IniWriteBool(const std::string& path, const std::string& section, const std::string& key, bool value) {
+void IniWriteBool(const std::string& path, const std::string& section, const std::string& key, bool value)
+{
     IniWriteString(path, section, key, value ? "1" : "0");
 }

@@ -9,15 +9,18 @@ namespace {
 constexpr char kEol[] = "\r\n";
 
 // The Russian lines, held as cp1251 bytes.
-const std::string& Title() {
+const std::string& Title()
+{
     static const std::string s = Utf8ToCp1251("               Таблица расчета скорости флота при буксировке");
     return s;
 }
-const std::string& Subtitle() {
+const std::string& Subtitle()
+{
     static const std::string s = Utf8ToCp1251("                       (применительно к Таврене)");
     return s;
 }
-const std::string& MetaPrefix() {
+const std::string& MetaPrefix()
+{
     static const std::string s = Utf8ToCp1251("Метатехнология (буксировка) = ");
     return s;
 }
@@ -25,7 +28,8 @@ const std::string& MetaPrefix() {
 constexpr char kHeader[] = "  N |    NameShip      |Count|  MassShip | MassDrive |Drive|   Speed  | Text";
 
 // A cell or the metatechnology field may hold a pasted line break; it must not split a report line.
-void Put(std::string& out, const std::string& line) {
+void Put(std::string& out, const std::string& line)
+{
     const size_t start = out.size();
     out.append(line);
     for (size_t i = start; i < out.size(); ++i)
@@ -35,7 +39,8 @@ void Put(std::string& out, const std::string& line) {
 
 }  // namespace
 
-std::string ReportRowLine(const kvGrid& grid, int row) {
+std::string ReportRowLine(const kvGrid& grid, int row)
+{
     std::string name = grid.CellText(1, row);
     AlignText(name, 18, 1);
     std::string line;
@@ -50,7 +55,8 @@ std::string ReportRowLine(const kvGrid& grid, int row) {
     return line;
 }
 
-std::string BuildReport(kvGrid& grid, const ReportInfo& info) {
+std::string BuildReport(kvGrid& grid, const ReportInfo& info)
+{
     const std::string doubleRule(77, '=');
     std::string out;
     Put(out, "Vornex.   Date = " + info.dateTime);

@@ -12,8 +12,8 @@
 #include "store/files.h"
 #include "store/inifile.h"
 #include "table/fleet.h"
-#include "text/product.h"
 #include "text/errors.h"
+#include "text/product.h"
 #include "text/strutil.h"
 
 namespace {
@@ -23,12 +23,14 @@ constexpr char kCommon[] = "COMMON";
 
 std::string SettingsPath(const std::string& dir) { return dir + kSettingsFile; }
 
-std::string WithSlash(std::string dir) {
+std::string WithSlash(std::string dir)
+{
     if (!dir.empty() && dir.back() != '/') dir += '/';
     return dir;
 }
 
-std::vector<std::string> TableFileNames() {
+std::vector<std::string> TableFileNames()
+{
     std::vector<std::string> names{kSettingsFile};
     for (int col = 0; col < kColumnFiles; ++col) names.push_back(ColumnFileName(col));
     return names;
@@ -38,11 +40,13 @@ std::vector<std::string> TableFileNames() {
 
 std::string ColumnFileName(int col) { return "~" + std::to_string(col) + ".col"; }
 
-std::string CloseDateTimeText(const std::string& date, const std::string& time, bool midnight) {
+std::string CloseDateTimeText(const std::string& date, const std::string& time, bool midnight)
+{
     return midnight ? date : date + " " + time;
 }
 
-std::string FormatColumnFile(const kvGrid& grid, int col) {
+std::string FormatColumnFile(const kvGrid& grid, int col)
+{
     std::string out;
     for (int row = 0; row < grid.RowCount(); ++row) {
         const std::string& cell = grid.Cell(col, row);
@@ -57,7 +61,8 @@ std::string FormatColumnFile(const kvGrid& grid, int col) {
 
 namespace {
 
-void FillColumn(kvGrid& grid, int col, std::vector<std::string>& lines) {
+void FillColumn(kvGrid& grid, int col, std::vector<std::string>& lines)
+{
     for (std::string& line : lines)
         if (line.empty()) line = " ";  // keeps the rows aligned
     grid.SetColumn(col, std::move(lines));
@@ -65,12 +70,14 @@ void FillColumn(kvGrid& grid, int col, std::vector<std::string>& lines) {
 
 }  // namespace
 
-void LoadColumnFile(const std::string& path, kvGrid& grid, int col) {
+void LoadColumnFile(const std::string& path, kvGrid& grid, int col)
+{
     std::vector<std::string> lines = SplitLines(ReadWholeFile(path));  // a failure leaves the column alone
     FillColumn(grid, col, lines);
 }
 
-void LoadSettingsAndColumns(const std::string& dir, kvGrid& grid, FormFields& fields) {
+void LoadSettingsAndColumns(const std::string& dir, kvGrid& grid, FormFields& fields)
+{
     const std::string ini = SettingsPath(dir);
     // A save that was killed part way leaves its temporary files; they are never read as data.
     RemoveStaleTemporaries(dir, TableFileNames());
@@ -108,11 +115,14 @@ void LoadSettingsAndColumns(const std::string& dir, kvGrid& grid, FormFields& fi
     if (failure) throw *failure;
 }
 
-void SaveColumnFiles(const std::string& dir, const kvGrid& grid) {
-    for (int col = 0; col < kColumnFiles; ++col) WriteFileAtomic(dir + ColumnFileName(col), FormatColumnFile(grid, col));
+void SaveColumnFiles(const std::string& dir, const kvGrid& grid)
+{
+    for (int col = 0; col < kColumnFiles; ++col)
+        WriteFileAtomic(dir + ColumnFileName(col), FormatColumnFile(grid, col));
 }
 
-void SaveAfterCalculation(const std::string& dir, const kvGrid& grid, const FormFields& fields) {
+void SaveAfterCalculation(const std::string& dir, const kvGrid& grid, const FormFields& fields)
+{
     SaveColumnFiles(dir, grid);
     IniWriteValues(SettingsPath(dir), {{kResult, "RowCount", std::to_string(grid.RowCount())},
                                        {kResult, "SpeedFleet", fields.speed},
@@ -120,7 +130,8 @@ void SaveAfterCalculation(const std::string& dir, const kvGrid& grid, const Form
                                        {kResult, "YesMetaTow", fields.metaOn ? "1" : "0"}});
 }
 
-void SaveAtClose(const std::string& dir, kvGrid& grid, const FormFields& fields, const std::string& dateTime) {
+void SaveAtClose(const std::string& dir, kvGrid& grid, const FormFields& fields, const std::string& dateTime)
+{
     FillBlankCells(grid);
     SaveColumnFiles(dir, grid);
     IniWriteValues(SettingsPath(dir), {{kResult, "RowCount", std::to_string(grid.RowCount())},
@@ -134,10 +145,12 @@ void SaveAtClose(const std::string& dir, kvGrid& grid, const FormFields& fields,
                                        {kCommon, "DateClosePrg", dateTime}});
 }
 
-bool TakeTableFiles(const std::string& fromDir, const std::string& toDir) {
+bool TakeTableFiles(const std::string& fromDir, const std::string& toDir)
+{
     const std::string from = WithSlash(fromDir);
     const std::string to = WithSlash(toDir);
-    struct stat a {}, b {};
+    struct stat a {
+    }, b{};
     if (::stat(from.c_str(), &a) != 0) return false;  // no program folder, nothing to take
     if (::stat(to.c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino) return false;
     const std::vector<std::string> names = TableFileNames();

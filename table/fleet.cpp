@@ -17,13 +17,11 @@ constexpr const char* kCaptions[kFleetColumns] = {"N",         "NameShip",  "Cou
 void SetupFleetTable(kvGrid& grid)
 {
     grid.SetColCount(kFleetColumns);
-    for (int c = 0; c < kFleetColumns; ++c)
-        grid.SetColWidth(c, 64);
+    for (int c = 0; c < kFleetColumns; ++c) grid.SetColWidth(c, 64);
     grid.SetColWidth(ColN, 36);
     grid.SetColWidth(ColNameShip, 96);
     grid.SetColWidth(ColText, 196);
-    for (int c = 0; c < kFleetColumns; ++c)
-        grid.SetCell(c, 0, kCaptions[c]);
+    for (int c = 0; c < kFleetColumns; ++c) grid.SetCell(c, 0, kCaptions[c]);
     grid.ColsIsNum = kNumericColsList;
     NumericCols = ParseColumnSet(grid.ColsIsNum);
     grid.SetCell(ColN, 1, "1");
@@ -56,8 +54,7 @@ void AddRow(kvGrid& grid)
         for (int col = 0; col < grid.ColCount(); ++col) {
             std::string text = grid.Cell(col, oldLast);
             grid.SetCell(col, newLast, std::move(text));
-            if (col != ColN)
-                grid.SetCell(col, oldLast, std::string());
+            if (col != ColN) grid.SetCell(col, oldLast, std::string());
         }
         grid.SetCell(ColN, oldLast, std::to_string(oldLast));
     } else {
@@ -67,23 +64,17 @@ void AddRow(kvGrid& grid)
 
 void ClearRow(kvGrid& grid, int row)
 {
-    if (row < 1 || row >= grid.RowCount())
-        return;
+    if (row < 1 || row >= grid.RowCount()) return;
     // Column 0 ends up holding the number, so it is written once rather than emptied first.
     grid.SetCell(ColN, row, std::to_string(row));
-    for (int col = 1; col < grid.ColCount(); ++col)
-        grid.SetCell(col, row, std::string());
+    for (int col = 1; col < grid.ColCount(); ++col) grid.SetCell(col, row, std::string());
 }
 
-void ClearCurrentRow(kvGrid& grid)
-{
-    ClearRow(grid, grid.Row());
-}
+void ClearCurrentRow(kvGrid& grid) { ClearRow(grid, grid.Row()); }
 
 void DeleteLastRow(kvGrid& grid)
 {
-    if (grid.RowCount() <= 2)
-        return;
+    if (grid.RowCount() <= 2) return;
     // Removing a row drops its texts with it, so nothing is left for a row added later.
     grid.SetRowCount(grid.RowCount() - 1);
 }

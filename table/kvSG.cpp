@@ -19,8 +19,7 @@ constexpr uint32_t kWhite = 0xFFFFFF;
 bool ListWord(const std::string& list, int n, bool& valid, int32_t& value)
 {
     std::string word;
-    if (!GetWord(ListDelims, list, n, word))
-        return false;
+    if (!GetWord(ListDelims, list, n, word)) return false;
     TrimSet(ListDelims, word);
     valid = ParseInt(word, value);
     return true;
@@ -33,13 +32,11 @@ const std::string kEmpty;
 ColumnSet ParseColumnSet(const std::string& list)
 {
     ColumnSet set;
-    if (IsBlank(list))
-        return set;
+    if (IsBlank(list)) return set;
     bool valid = false;
     int32_t value = 0;
     for (int n = 1; n <= kMaxListWords && ListWord(list, n, valid, value); ++n) {
-        if (valid && value >= 0 && value <= 255)
-            set.set(static_cast<size_t>(value));
+        if (valid && value >= 0 && value <= 255) set.set(static_cast<size_t>(value));
     }
     return set;
 }
@@ -49,57 +46,47 @@ kvGrid::kvGrid() : cols_(3), widths_(3, DefaultColWidth) {}
 void kvGrid::SetColCount(int n)
 {
     n = std::max(n, 1);
-    if (n == ColCount())
-        return;
+    if (n == ColCount()) return;
     cols_.resize(static_cast<size_t>(n));
     widths_.resize(static_cast<size_t>(n), DefaultColWidth);
     const bool moved = FixCurrent();
     if (listener_) {
         listener_->ColumnsChanged();
-        if (moved)
-            listener_->CurrentChanged(col_, row_);
+        if (moved) listener_->CurrentChanged(col_, row_);
     }
 }
 
 void kvGrid::SetRowCount(int n)
 {
     n = std::max(n, 1);
-    if (n == rows_)
-        return;
+    if (n == rows_) return;
     bool moved = false;
     if (n > rows_) {
-        if (listener_)
-            listener_->BeforeRowsInserted(rows_, n - 1);
+        if (listener_) listener_->BeforeRowsInserted(rows_, n - 1);
         rows_ = n;
         moved = FixCurrent();
-        if (listener_)
-            listener_->AfterRowsInserted();
+        if (listener_) listener_->AfterRowsInserted();
     } else {
-        if (listener_)
-            listener_->BeforeRowsRemoved(n, rows_ - 1);
+        if (listener_) listener_->BeforeRowsRemoved(n, rows_ - 1);
         for (auto& col : cols_) {
             if (col.size() > static_cast<size_t>(n)) {
                 col.resize(static_cast<size_t>(n));
                 // Give memory back after a large cut; the quarter keeps growth amortised.
-                if (col.capacity() > 64 && col.size() < col.capacity() / 4)
-                    col.shrink_to_fit();
+                if (col.capacity() > 64 && col.size() < col.capacity() / 4) col.shrink_to_fit();
             }
         }
         rows_ = n;
         moved = FixCurrent();
-        if (listener_)
-            listener_->AfterRowsRemoved();
+        if (listener_) listener_->AfterRowsRemoved();
     }
-    if (moved && listener_)
-        listener_->CurrentChanged(col_, row_);
+    if (moved && listener_) listener_->CurrentChanged(col_, row_);
 }
 
 bool kvGrid::FixCurrent()
 {
     const int col = ColCount() > 1 ? std::clamp(col_, 1, ColCount() - 1) : 0;
     const int row = rows_ > 1 ? std::clamp(row_, 1, rows_ - 1) : 0;
-    if (col == col_ && row == row_)
-        return false;
+    if (col == col_ && row == row_) return false;
     col_ = col;
     row_ = row;
     return true;
@@ -107,81 +94,62 @@ bool kvGrid::FixCurrent()
 
 const std::string& kvGrid::Cell(int col, int row) const
 {
-    if (col < 0 || col >= ColCount() || row < 0 || row >= rows_)
-        return kEmpty;
+    if (col < 0 || col >= ColCount() || row < 0 || row >= rows_) return kEmpty;
     const auto& column = cols_[static_cast<size_t>(col)];
     return static_cast<size_t>(row) < column.size() ? column[static_cast<size_t>(row)] : kEmpty;
 }
 
 void kvGrid::SetCell(int col, int row, std::string text)
 {
-    if (col < 0 || col >= ColCount() || row < 0 || row >= rows_)
-        return;
+    if (col < 0 || col >= ColCount() || row < 0 || row >= rows_) return;
     auto& column = cols_[static_cast<size_t>(col)];
     const auto r = static_cast<size_t>(row);
     if (r >= column.size()) {
-        if (text.empty())
-            return;  // the missing tail already reads as empty
-        if (r >= column.capacity())
-            column.reserve(std::max(r + 1, 2 * column.capacity()));
+        if (text.empty()) return;  // the missing tail already reads as empty
+        if (r >= column.capacity()) column.reserve(std::max(r + 1, 2 * column.capacity()));
         column.resize(r + 1);
     }
-    if (column[r] == text)
-        return;
+    if (column[r] == text) return;
     column[r] = std::move(text);
-    if (listener_)
-        listener_->CellChanged(col, row);
+    if (listener_) listener_->CellChanged(col, row);
 }
 
 void kvGrid::SetColumn(int col, std::vector<std::string> texts)
 {
-    if (col < 0 || col >= ColCount())
-        return;
-    if (texts.size() > static_cast<size_t>(rows_))
-        texts.resize(static_cast<size_t>(rows_));
+    if (col < 0 || col >= ColCount()) return;
+    if (texts.size() > static_cast<size_t>(rows_)) texts.resize(static_cast<size_t>(rows_));
     cols_[static_cast<size_t>(col)] = std::move(texts);
-    if (listener_)
-        listener_->ColumnChanged(col);
+    if (listener_) listener_->ColumnChanged(col);
 }
 
-void kvGrid::SetRow(int row)
-{
-    SetCurrent(col_, row);
-}
+void kvGrid::SetRow(int row) { SetCurrent(col_, row); }
 
 void kvGrid::SetCurrent(int col, int row)
 {
-    if (col < 1 || col >= ColCount() || row < 1 || row >= rows_)
-        return;
-    if (col == col_ && row == row_)
-        return;
+    if (col < 1 || col >= ColCount() || row < 1 || row >= rows_) return;
+    if (col == col_ && row == row_) return;
     col_ = col;
     row_ = row;
-    if (listener_)
-        listener_->CurrentChanged(col_, row_);
+    if (listener_) listener_->CurrentChanged(col_, row_);
 }
 
 int kvGrid::ColWidth(int col) const
 {
-    if (col < 0 || col >= ColCount())
-        return DefaultColWidth;
+    if (col < 0 || col >= ColCount()) return DefaultColWidth;
     return widths_[static_cast<size_t>(col)];
 }
 
 void kvGrid::SetColWidth(int col, int width)
 {
-    if (col < 0 || col >= ColCount() || widths_[static_cast<size_t>(col)] == width)
-        return;
+    if (col < 0 || col >= ColCount() || widths_[static_cast<size_t>(col)] == width) return;
     widths_[static_cast<size_t>(col)] = width;
-    if (listener_)
-        listener_->ColumnsChanged();
+    if (listener_) listener_->ColumnsChanged();
 }
 
 CaptionColors kvGrid::DrawCaption(int col, int row)
 {
     CaptionColors colors;
-    if (HighlightCol >= 0 && row == 0 && col == HighlightCol)
-        colors = {true, kRed, kYellow};
+    if (HighlightCol >= 0 && row == 0 && col == HighlightCol) colors = {true, kRed, kYellow};
 
     // The drawing trims the stored list itself, for every cell it draws.
     TrimSpaces(ColsForSort);
@@ -200,8 +168,7 @@ CaptionColors kvGrid::DrawCaption(int col, int row)
 
 std::string kvGrid::CellText(int col, int row) const
 {
-    if (row <= 0 || col < 0)
-        return {};
+    if (row <= 0 || col < 0) return {};
     std::string text = Cell(col, row);
     TrimSpaces(text);
     return text;
@@ -210,15 +177,13 @@ std::string kvGrid::CellText(int col, int row) const
 int32_t kvGrid::CellInt(int col, int row) const
 {
     int32_t value = 0;
-    if (row <= 0 || col < 0 || !ParseInt(CellText(col, row), value))
-        return 0;
+    if (row <= 0 || col < 0 || !ParseInt(CellText(col, row), value)) return 0;
     return value;
 }
 
 double kvGrid::CellFloat(int col, int row) const
 {
     double value = 0.0;
-    if (row <= 0 || col < 0 || !ParseReal(CellText(col, row), value))
-        return 0.0;
+    if (row <= 0 || col < 0 || !ParseReal(CellText(col, row), value)) return 0.0;
     return value;
 }

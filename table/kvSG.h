@@ -35,8 +35,8 @@ public:
 };
 
 struct CaptionColors {
-    bool special = false;      // false: the ordinary drawing
-    uint32_t background = 0;   // 0xRRGGBB
+    bool special = false;     // false: the ordinary drawing
+    uint32_t background = 0;  // 0xRRGGBB
     uint32_t text = 0;
 };
 

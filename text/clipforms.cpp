@@ -11,7 +11,8 @@ constexpr char16_t kBad = 0xFFFD;
 constexpr char kEsc = 0x1B;
 constexpr unsigned char kCsi = 0x9B;
 
-void AppendCodePoint(std::u16string& out, char32_t cp) {
+void AppendCodePoint(std::u16string& out, char32_t cp)
+{
     if (cp < 0x10000) {
         out += static_cast<char16_t>(cp);
     } else {
@@ -28,7 +29,8 @@ struct Utf8Char {
     std::size_t length = 0;
 };
 
-Utf8Char NextUtf8(std::string_view bytes, std::size_t i) {
+Utf8Char NextUtf8(std::string_view bytes, std::size_t i)
+{
     const auto lead = static_cast<unsigned char>(bytes[i]);
     if (lead < 0x80) return {lead, 1};
     int extra = 0;
@@ -52,7 +54,8 @@ Utf8Char NextUtf8(std::string_view bytes, std::size_t i) {
 }
 
 // UTF-8 with a U+FFFD for each broken byte.
-void AppendUtf8Lenient(std::u16string& out, std::string_view bytes) {
+void AppendUtf8Lenient(std::u16string& out, std::string_view bytes)
+{
     for (std::size_t i = 0; i < bytes.size();) {
         const Utf8Char c = NextUtf8(bytes, i);
         if (c.length == 0) {
@@ -66,7 +69,8 @@ void AppendUtf8Lenient(std::u16string& out, std::string_view bytes) {
 }
 
 // ISO 8859-5, bytes 0xA0..0xFF.
-char16_t Iso8859_5(unsigned char b) {
+char16_t Iso8859_5(unsigned char b)
+{
     if (b == 0xA0) return 0x00A0;
     if (b == 0xAD) return 0x00AD;
     if (b == 0xF0) return 0x2116;
@@ -75,7 +79,8 @@ char16_t Iso8859_5(unsigned char b) {
 }
 
 // ISO 8859-15, bytes 0xA0..0xFF: Latin-1 but for eight places.
-char16_t Iso8859_15(unsigned char b) {
+char16_t Iso8859_15(unsigned char b)
+{
     switch (b) {
         case 0xA4: return 0x20AC;
         case 0xA6: return 0x0160;
@@ -90,7 +95,8 @@ char16_t Iso8859_15(unsigned char b) {
 }
 
 // KOI8-R: the letters, ё and Ё; the box-drawing half is left unread.
-char16_t Koi8R(unsigned char b) {
+char16_t Koi8R(unsigned char b)
+{
     static constexpr char16_t kLower[32] = {u'ю', u'а', u'б', u'ц', u'д', u'е', u'ф', u'г', u'х', u'и', u'й',
                                             u'к', u'л', u'м', u'н', u'о', u'п', u'я', u'р', u'с', u'т', u'у',
                                             u'ж', u'в', u'ь', u'ы', u'з', u'ш', u'э', u'щ', u'ч', u'ъ'};
@@ -116,7 +122,8 @@ enum class Set {
 
 bool IsDouble(Set s) { return s == Set::CjkRow7 || s == Set::KoreanRow12 || s == Set::UnknownDouble; }
 
-Set SingleSet(char intro, char final) {
+Set SingleSet(char intro, char final)
+{
     if (intro == '(' && (final == 'B' || final == 'J')) return Set::Ascii;  // JIS-Roman is ASCII here
     if (intro == '-' && final == 'A') return Set::Latin1;
     if (intro == '-' && final == 'L') return Set::Cyrillic;
@@ -124,14 +131,16 @@ Set SingleSet(char intro, char final) {
     return Set::Unknown;
 }
 
-Set DoubleSet(char final) {
+Set DoubleSet(char final)
+{
     if (final == 'A' || final == 'B') return Set::CjkRow7;
     if (final == 'C') return Set::KoreanRow12;
     return Set::UnknownDouble;
 }
 
 // One character of a set from its 7-bit code (0x21..0x7E or 0x20..0x7F), or two for 94x94.
-char16_t FromSet(Set s, unsigned char c1, unsigned char c2) {
+char16_t FromSet(Set s, unsigned char c1, unsigned char c2)
+{
     const unsigned char high = static_cast<unsigned char>(c1 | 0x80);
     switch (s) {
         case Set::Ascii: return c1;
@@ -156,14 +165,16 @@ char16_t FromSet(Set s, unsigned char c1, unsigned char c2) {
     }
 }
 
-std::string Lower(std::string_view s) {
+std::string Lower(std::string_view s)
+{
     std::string out(s);
     for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return out;
 }
 
 // The bytes of an extended segment in the encoding it names.
-void AppendSegment(std::u16string& out, std::string_view name, std::string_view data) {
+void AppendSegment(std::u16string& out, std::string_view name, std::string_view data)
+{
     const std::string n = Lower(name);
     if (n == "utf-8") {
         AppendUtf8Lenient(out, data);
@@ -192,7 +203,8 @@ void AppendSegment(std::u16string& out, std::string_view name, std::string_view 
 
 }  // namespace
 
-std::u16string DecodeLatin1OrUtf8(std::string_view bytes) {
+std::u16string DecodeLatin1OrUtf8(std::string_view bytes)
+{
     bool multiByte = false;
     for (std::size_t i = 0; i < bytes.size();) {
         const Utf8Char c = NextUtf8(bytes, i);
@@ -213,7 +225,8 @@ std::u16string DecodeLatin1OrUtf8(std::string_view bytes) {
     return out;
 }
 
-std::u16string DecodeCompoundText(std::string_view bytes) {
+std::u16string DecodeCompoundText(std::string_view bytes)
+{
     std::u16string out;
     Set g0 = Set::Ascii, g1 = Set::Latin1;
     const std::size_t size = bytes.size();
@@ -290,8 +303,8 @@ std::u16string DecodeCompoundText(std::string_view bytes) {
         }
         if (IsDouble(set)) {
             const unsigned char next = at(i + 1);
-            const bool pair = i + 1 < size && (next >= 0x80) == right && (next & 0x7F) >= 0x21 && (next & 0x7F) <= 0x7E &&
-                              c1 >= 0x21 && c1 <= 0x7E;
+            const bool pair = i + 1 < size && (next >= 0x80) == right && (next & 0x7F) >= 0x21 &&
+                              (next & 0x7F) <= 0x7E && c1 >= 0x21 && c1 <= 0x7E;
             out += pair ? FromSet(set, c1, next & 0x7F) : kBad;
             i += pair ? 2 : 1;
             continue;
@@ -302,7 +315,8 @@ std::u16string DecodeCompoundText(std::string_view bytes) {
     return out;
 }
 
-std::u16string RecoverCp1251ReadAsLatin1(std::u16string_view text) {
+std::u16string RecoverCp1251ReadAsLatin1(std::u16string_view text)
+{
     bool latinLetter = false;
     for (const char16_t c : text) {
         if (c >= 0x0400 && c <= 0x04FF && !(c >= 0x0482 && c <= 0x0489)) return std::u16string(text);

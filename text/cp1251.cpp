@@ -20,14 +20,16 @@ constexpr std::array<char16_t, 64> kHigh = {
 
 constexpr char kUnmapped = '?';
 
-char16_t Decode(unsigned char b) {
+char16_t Decode(unsigned char b)
+{
     if (b < 0x80) return b;
     if (b >= 0xC0) return static_cast<char16_t>(0x0410 + (b - 0xC0));
     return kHigh[b - 0x80];
 }
 
 // The byte for one Unicode code point, or '?' when the code page has none.
-char Encode(char32_t cp) {
+char Encode(char32_t cp)
+{
     if (cp < 0x80) return static_cast<char>(cp);
     if (cp >= 0x0410 && cp <= 0x044F) return static_cast<char>(0xC0 + (cp - 0x0410));
     for (std::size_t i = 0; i < kHigh.size(); ++i)
@@ -37,14 +39,16 @@ char Encode(char32_t cp) {
 
 }  // namespace
 
-std::u16string Cp1251ToUtf16(std::string_view bytes) {
+std::u16string Cp1251ToUtf16(std::string_view bytes)
+{
     std::u16string out;
     out.reserve(bytes.size());
     for (char c : bytes) out += Decode(static_cast<unsigned char>(c));
     return out;
 }
 
-std::string Utf16ToCp1251(std::u16string_view text) {
+std::string Utf16ToCp1251(std::u16string_view text)
+{
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -60,7 +64,8 @@ std::string Utf16ToCp1251(std::u16string_view text) {
     return out;
 }
 
-bool Cp1251Holds(std::u16string_view text) {
+bool Cp1251Holds(std::u16string_view text)
+{
     for (const char16_t u : text) {
         if (u >= 0xD800 && u <= 0xDFFF) return false;  // beyond the BMP, or a lone half
         if (u != kUnmapped && Encode(u) == kUnmapped) return false;
@@ -68,18 +73,20 @@ bool Cp1251Holds(std::u16string_view text) {
     return true;
 }
 
-std::u16string WithoutDirectionMarks(std::u16string_view text) {
+std::u16string WithoutDirectionMarks(std::u16string_view text)
+{
     std::u16string out;
     out.reserve(text.size());
     for (const char16_t u : text) {
-        const bool mark = u == 0x200E || u == 0x200F || u == 0x061C || (u >= 0x202A && u <= 0x202E) ||
-                          (u >= 0x2066 && u <= 0x2069);
+        const bool mark =
+            u == 0x200E || u == 0x200F || u == 0x061C || (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
         if (!mark) out += u;
     }
     return out;
 }
 
-std::string Utf8ToCp1251(std::string_view utf8) {
+std::string Utf8ToCp1251(std::string_view utf8)
+{
     std::string out;
     out.reserve(utf8.size());
     std::size_t i = 0;

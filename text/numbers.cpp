@@ -10,14 +10,16 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-int HexValue(char c) {
+int HexValue(char c)
+{
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     return -1;
 }
 
-std::size_t SkipSpaces(std::string_view text) {
+std::size_t SkipSpaces(std::string_view text)
+{
     std::size_t i = 0;
     while (i < text.size() && text[i] == ' ') ++i;
     return i;
@@ -35,7 +37,8 @@ constexpr int kMaxDecimals = 400;
 
 }  // namespace
 
-bool ParseReal(std::string_view text, double& value) {
+bool ParseReal(std::string_view text, double& value)
+{
     std::size_t i = SkipSpaces(text);
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
@@ -81,8 +84,7 @@ bool ParseReal(std::string_view text, double& value) {
     }
     digits.erase(digits.find_last_not_of('0') + 1);
     digits.erase(0, firstNonZero);
-    const int64_t magnitude =
-        static_cast<int64_t>(intDigits.size()) - static_cast<int64_t>(firstNonZero) + exponent;
+    const int64_t magnitude = static_cast<int64_t>(intDigits.size()) - static_cast<int64_t>(firstNonZero) + exponent;
     if (magnitude > kOverflowMagnitude) return false;
     if (magnitude < kUnderflowMagnitude) {
         value = negative ? -0.0 : 0.0;
@@ -109,7 +111,8 @@ bool ParseReal(std::string_view text, double& value) {
     return true;
 }
 
-bool ParseInt(std::string_view text, int32_t& value) {
+bool ParseInt(std::string_view text, int32_t& value)
+{
     std::size_t i = SkipSpaces(text);
     if (i == text.size()) return false;
 
@@ -146,7 +149,8 @@ bool ParseInt(std::string_view text, int32_t& value) {
     return true;
 }
 
-double TextToFloatDef(std::string_view text, double def) {
+double TextToFloatDef(std::string_view text, double def)
+{
     const std::size_t first = text.find_first_not_of(' ');
     if (first == std::string_view::npos) return def;
     const std::size_t last = text.find_last_not_of(' ');
@@ -154,7 +158,8 @@ double TextToFloatDef(std::string_view text, double def) {
     return ParseReal(text.substr(first, last - first + 1), value) ? value : def;
 }
 
-void FloatToFixed(int decimals, std::string& text, double x) {
+void FloatToFixed(int decimals, std::string& text, double x)
+{
     if (std::isnan(x)) {
         text = "NAN";
         return;
@@ -204,7 +209,8 @@ void FloatToFixed(int decimals, std::string& text, double x) {
     text = std::move(out);
 }
 
-std::string FixedText(double x, int decimals) {
+std::string FixedText(double x, int decimals)
+{
     std::string text;
     FloatToFixed(decimals, text, x);
     return text;

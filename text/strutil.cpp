@@ -1,6 +1,7 @@
 #include "text/strutil.h"
 
-CharSet::CharSet(std::string_view members) {
+CharSet::CharSet(std::string_view members)
+{
     for (char c : members) Add(static_cast<unsigned char>(c));
 }
 
@@ -13,55 +14,62 @@ constexpr int kMaxWidth = 255;
 bool InSet(const CharSet& set, char c) { return set.Has(static_cast<unsigned char>(c)); }
 }  // namespace
 
-void TrimRightSpaces(std::string& text) {
+void TrimRightSpaces(std::string& text)
+{
     std::size_t end = text.size();
     while (end > 0 && text[end - 1] == ' ') --end;
     text.erase(end);
 }
 
-void TrimLeftSpaces(std::string& text) {
+void TrimLeftSpaces(std::string& text)
+{
     std::size_t start = 0;
     while (start < text.size() && text[start] == ' ') ++start;
     text.erase(0, start);
 }
 
-void TrimSpaces(std::string& text) {
+void TrimSpaces(std::string& text)
+{
     TrimRightSpaces(text);
     TrimLeftSpaces(text);
 }
 
-void TrimmedCopy(const std::string& source, std::string& dest) {
+void TrimmedCopy(const std::string& source, std::string& dest)
+{
     dest = source;
     TrimSpaces(dest);
 }
 
-std::string Trimmed(std::string text) {
+std::string Trimmed(std::string text)
+{
     TrimSpaces(text);
     return text;
 }
 
-void TrimRightSet(const CharSet& set, std::string& text) {
+void TrimRightSet(const CharSet& set, std::string& text)
+{
     std::size_t end = text.size();
     while (end > 0 && InSet(set, text[end - 1])) --end;
     text.erase(end);
 }
 
-void TrimLeftSet(const CharSet& set, std::string& text) {
+void TrimLeftSet(const CharSet& set, std::string& text)
+{
     std::size_t start = 0;
     while (start < text.size() && InSet(set, text[start])) ++start;
     text.erase(0, start);
 }
 
-void TrimSet(const CharSet& set, std::string& text) {
+void TrimSet(const CharSet& set, std::string& text)
+{
     TrimRightSet(set, text);
     TrimLeftSet(set, text);
 }
 
-bool IsBlank(std::string_view text) {
-    return text.find_first_not_of(' ') == std::string_view::npos;
-}
+bool IsBlank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
 
-int CountLeadingInSet(const CharSet& set, std::string_view text) {
+int CountLeadingInSet(const CharSet& set, std::string_view text)
+{
     int count = 0;
     for (char c : text) {
         if (!InSet(set, c)) break;
@@ -70,7 +78,8 @@ int CountLeadingInSet(const CharSet& set, std::string_view text) {
     return count;
 }
 
-void UpCaseChar1251(char& c) {
+void UpCaseChar1251(char& c)
+{
     const auto b = static_cast<unsigned char>(c);
     if (b >= 0xE0) {
         c = static_cast<char>(b - 0x20);  // а..я
@@ -81,11 +90,13 @@ void UpCaseChar1251(char& c) {
     }
 }
 
-void UpperCase1251(std::string& text) {
+void UpperCase1251(std::string& text)
+{
     for (char& c : text) UpCaseChar1251(c);
 }
 
-void PadTo(std::string& text, char fill, int width, bool atRight) {
+void PadTo(std::string& text, char fill, int width, bool atRight)
+{
     if (width > kMaxWidth || width <= 0) return;
     const auto w = static_cast<std::size_t>(width);
     if (text.size() >= w) return;
@@ -95,12 +106,14 @@ void PadTo(std::string& text, char fill, int width, bool atRight) {
         text.insert(0, w - text.size(), fill);
 }
 
-std::string PaddedCopy(std::string text, char fill, int width, bool atRight) {
+std::string PaddedCopy(std::string text, char fill, int width, bool atRight)
+{
     PadTo(text, fill, width, atRight);
     return text;
 }
 
-void AlignText(std::string& text, int width, unsigned char mode) {
+void AlignText(std::string& text, int width, unsigned char mode)
+{
     if (width > kMaxWidth) return;
     if (mode == 0) {
         PadTo(text, ' ', width, true);
@@ -114,7 +127,8 @@ void AlignText(std::string& text, int width, unsigned char mode) {
     }
 }
 
-bool GetWord(const CharSet& set, std::string_view text, int n, std::string& word) {
+bool GetWord(const CharSet& set, std::string_view text, int n, std::string& word)
+{
     word.clear();
     std::string trimmed(text);
     TrimSpaces(trimmed);
@@ -122,7 +136,8 @@ bool GetWord(const CharSet& set, std::string_view text, int n, std::string& word
     return ExtractWord(set, trimmed, static_cast<unsigned char>(n & 0xFF), word);
 }
 
-bool ExtractWord(const CharSet& set, std::string_view text, unsigned char n, std::string& word) {
+bool ExtractWord(const CharSet& set, std::string_view text, unsigned char n, std::string& word)
+{
     std::string s(text);
     TrimSpaces(s);
     TrimSet(set, s);
@@ -151,7 +166,8 @@ bool ExtractWord(const CharSet& set, std::string_view text, unsigned char n, std
     return found;
 }
 
-std::vector<std::string> SplitLines(std::string_view text) {
+std::vector<std::string> SplitLines(std::string_view text)
+{
     const std::size_t nul = text.find('\0');
     if (nul != std::string_view::npos) text = text.substr(0, nul);
     std::vector<std::string> lines;

@@ -17,8 +17,7 @@ namespace {
 template <class T = QWidget>
 T* Part(TAboutBox& box, const char* name)
 {
-    if (QLatin1String(name) == QLatin1String("AboutBox"))
-        return qobject_cast<T*>(&box);
+    if (QLatin1String(name) == QLatin1String("AboutBox")) return qobject_cast<T*>(&box);
     return box.findChild<T*>(QString::fromLatin1(name));
 }
 
@@ -26,10 +25,8 @@ T* Part(TAboutBox& box, const char* name)
 QString Pointer()
 {
     const QCursor* c = QGuiApplication::overrideCursor();
-    if (!c)
-        return QStringLiteral("default");
-    if (c->shape() == Qt::PointingHandCursor)
-        return QStringLiteral("hand");
+    if (!c) return QStringLiteral("default");
+    if (c->shape() == Qt::PointingHandCursor) return QStringLiteral("hand");
     return QStringLiteral("shape %1").arg(int(c->shape()));
 }
 
@@ -89,21 +86,32 @@ void AboutBoxTest::layout_data()
     QTest::addColumn<QString>("text");
 
     const QString address = QString::fromLatin1(product::kWebAddress);
-    QTest::newRow("Label6") << "Label6" << "AboutBox" << QRect(0, 272, 298, 13)
-                            << QString::fromUtf8("Отладочная версия");
-    QTest::newRow("Panel1") << "Panel1" << "AboutBox" << QRect(8, 8, 281, 233) << QString();
-    QTest::newRow("ProgramIcon") << "ProgramIcon" << "Panel1" << QRect(8, 8, 49, 57) << QString();
-    QTest::newRow("ProductName") << "ProductName" << "Panel1" << QRect(80, 32, 149, 20) << "wMorvane.exe";
-    QTest::newRow("NVersion") << "NVersion" << "Panel1" << QRect(64, 56, -1, -1) << QString::fromUtf8("Версия :");
-    QTest::newRow("Copyright") << "Copyright" << "Panel1" << QRect(8, 80, -1, -1)
-                               << QString::fromLatin1(product::kCopyright);
-    QTest::newRow("Label1") << "Label1" << "Panel1" << QRect(8, 96, -1, -1) << address;
-    QTest::newRow("Label2") << "Label2" << "Panel1" << QRect(8, 97, -1, -1) << address;
-    QTest::newRow("Label4") << "Label4" << "Panel1" << QRect(80, 8, 100, 19) << "Vornex";
-    QTest::newRow("Label3") << "Label3" << "Panel1" << QRect(81, 9, 100, 19) << "Vornex";
-    QTest::newRow("Version") << "Version" << "Panel1" << QRect(120, 56, -1, -1) << QString();
-    QTest::newRow("Memo1") << "Memo1" << "Panel1" << QRect(2, 120, 277, 111) << QString();
-    QTest::newRow("OKButton") << "OKButton" << "AboutBox" << QRect(111, 244, 75, 25) << "OK";
+    QTest::newRow("Label6") << "Label6"
+                            << "AboutBox" << QRect(0, 272, 298, 13) << QString::fromUtf8("Отладочная версия");
+    QTest::newRow("Panel1") << "Panel1"
+                            << "AboutBox" << QRect(8, 8, 281, 233) << QString();
+    QTest::newRow("ProgramIcon") << "ProgramIcon"
+                                 << "Panel1" << QRect(8, 8, 49, 57) << QString();
+    QTest::newRow("ProductName") << "ProductName"
+                                 << "Panel1" << QRect(80, 32, 149, 20) << "wMorvane.exe";
+    QTest::newRow("NVersion") << "NVersion"
+                              << "Panel1" << QRect(64, 56, -1, -1) << QString::fromUtf8("Версия :");
+    QTest::newRow("Copyright") << "Copyright"
+                               << "Panel1" << QRect(8, 80, -1, -1) << QString::fromLatin1(product::kCopyright);
+    QTest::newRow("Label1") << "Label1"
+                            << "Panel1" << QRect(8, 96, -1, -1) << address;
+    QTest::newRow("Label2") << "Label2"
+                            << "Panel1" << QRect(8, 97, -1, -1) << address;
+    QTest::newRow("Label4") << "Label4"
+                            << "Panel1" << QRect(80, 8, 100, 19) << "Vornex";
+    QTest::newRow("Label3") << "Label3"
+                            << "Panel1" << QRect(81, 9, 100, 19) << "Vornex";
+    QTest::newRow("Version") << "Version"
+                             << "Panel1" << QRect(120, 56, -1, -1) << QString();
+    QTest::newRow("Memo1") << "Memo1"
+                           << "Panel1" << QRect(2, 120, 277, 111) << QString();
+    QTest::newRow("OKButton") << "OKButton"
+                              << "AboutBox" << QRect(111, 244, 75, 25) << "OK";
 }
 
 void AboutBoxTest::layout()
@@ -123,12 +131,9 @@ void AboutBoxTest::layout()
     QVERIFY2(w, qPrintable(name));
     QCOMPARE(w->parentWidget()->objectName(), parent);
     QCOMPARE(w->pos(), place.topLeft());
-    if (place.width() >= 0)
-        QCOMPARE(w->size(), place.size());
-    QVERIFY2(w->geometry().intersected(w->parentWidget()->rect()) == w->geometry(),
-             "lies inside its parent");
-    if (auto* label = qobject_cast<QLabel*>(w); label && !text.isEmpty())
-        QCOMPARE(label->text(), text);
+    if (place.width() >= 0) QCOMPARE(w->size(), place.size());
+    QVERIFY2(w->geometry().intersected(w->parentWidget()->rect()) == w->geometry(), "lies inside its parent");
+    if (auto* label = qobject_cast<QLabel*>(w); label && !text.isEmpty()) QCOMPARE(label->text(), text);
     if (auto* button = qobject_cast<QPushButton*>(w)) {
         QCOMPARE(button->text(), text);
         QVERIFY(button->isDefault());
@@ -205,13 +210,13 @@ void AboutBoxTest::closing()
     const bool shown = ShowAndDo(box, [&] {
         firstFocus = box.focusWidget();
         switch (action) {
-        case Action::ClickOK: QTest::mouseClick(ok, Qt::LeftButton); break;
-        case Action::EnterOnButton: QTest::keyClick(box.focusWidget(), Qt::Key_Return); break;
-        case Action::KeypadEnterOnButton:
-            QTest::keyClick(box.focusWidget(), Qt::Key_Enter, Qt::KeypadModifier);
-            break;
-        case Action::SpaceOnButton: QTest::keyClick(box.focusWidget(), Qt::Key_Space); break;
-        case Action::CloseWindow: box.close(); break;
+            case Action::ClickOK: QTest::mouseClick(ok, Qt::LeftButton); break;
+            case Action::EnterOnButton: QTest::keyClick(box.focusWidget(), Qt::Key_Return); break;
+            case Action::KeypadEnterOnButton:
+                QTest::keyClick(box.focusWidget(), Qt::Key_Enter, Qt::KeypadModifier);
+                break;
+            case Action::SpaceOnButton: QTest::keyClick(box.focusWidget(), Qt::Key_Space); break;
+            case Action::CloseWindow: box.close(); break;
         }
     });
     QCOMPARE(firstFocus, static_cast<QWidget*>(ok));
@@ -259,7 +264,8 @@ void AboutBoxTest::versionAtEveryShowing()
             seen = version->text();
             box.accept();
         });
-        QVERIFY2(seen == QStringLiteral("1.3  (03.11.2002)"), qPrintable(QStringLiteral("showing %1: %2").arg(showing).arg(seen)));
+        QVERIFY2(seen == QStringLiteral("1.3  (03.11.2002)"),
+                 qPrintable(QStringLiteral("showing %1: %2").arg(showing).arg(seen)));
     }
 }
 
@@ -272,26 +278,13 @@ void AboutBoxTest::pointerFollowsTheMouse()
     };
     // Parts without a handler keep whatever pointer the last handled part set.
     const Move moves[] = {
-        {"Label2", {-1, -1}, "hand"},
-        {"Label4", {0, 0}, "hand"},
-        {"Label3", {-1, -1}, "hand"},
-        {"Version", {-1, -1}, "hand"},
-        {"Label6", {4, 6}, "hand"},
-        {"OKButton", {-1, -1}, "hand"},
-        {"Panel1", {200, 80}, "default"},
-        {"Label1", {10, 0}, "hand"},
-        {"ProgramIcon", {-1, -1}, "default"},
-        {"Label2", {-1, -1}, "hand"},
-        {"ProductName", {-1, -1}, "default"},
-        {"Label1", {10, 0}, "hand"},
-        {"NVersion", {-1, -1}, "default"},
-        {"Label2", {-1, -1}, "hand"},
-        {"Copyright", {-1, -1}, "default"},
-        {"Label2", {-1, -1}, "hand"},
-        {"Memo1", {-1, -1}, "default"},
-        {"Label2", {-1, -1}, "hand"},
-        {"AboutBox", {3, 250}, "default"},
-        {"Label2", {-1, -1}, "hand"},
+        {"Label2", {-1, -1}, "hand"},      {"Label4", {0, 0}, "hand"},           {"Label3", {-1, -1}, "hand"},
+        {"Version", {-1, -1}, "hand"},     {"Label6", {4, 6}, "hand"},           {"OKButton", {-1, -1}, "hand"},
+        {"Panel1", {200, 80}, "default"},  {"Label1", {10, 0}, "hand"},          {"ProgramIcon", {-1, -1}, "default"},
+        {"Label2", {-1, -1}, "hand"},      {"ProductName", {-1, -1}, "default"}, {"Label1", {10, 0}, "hand"},
+        {"NVersion", {-1, -1}, "default"}, {"Label2", {-1, -1}, "hand"},         {"Copyright", {-1, -1}, "default"},
+        {"Label2", {-1, -1}, "hand"},      {"Memo1", {-1, -1}, "default"},       {"Label2", {-1, -1}, "hand"},
+        {"AboutBox", {3, 250}, "default"}, {"Label2", {-1, -1}, "hand"},
     };
 
     TAboutBox box;
@@ -307,14 +300,13 @@ void AboutBoxTest::pointerFollowsTheMouse()
             const QPoint local = m.at == QPoint(-1, -1) ? part->rect().center() : m.at;
             const QPoint inBox = part->mapTo(&box, local);
             QWidget* hit = box.childAt(inBox);
-            if (!hit)
-                hit = &box;
+            if (!hit) hit = &box;
             if (hit != part && !part->isAncestorOf(hit))
                 faults << QStringLiteral("move %1: %2 is covered by %3").arg(i + 1).arg(m.over, hit->objectName());
             QTest::mouseMove(window, inBox);
             if (Pointer() != QLatin1String(m.pointer))
-                faults << QStringLiteral("move %1 over %2: %3 instead of %4")
-                              .arg(i + 1).arg(m.over, Pointer(), m.pointer);
+                faults
+                    << QStringLiteral("move %1 over %2: %3 instead of %4").arg(i + 1).arg(m.over, Pointer(), m.pointer);
         }
         QTest::mouseClick(Part<QPushButton>(box, "OKButton"), Qt::LeftButton);
     });

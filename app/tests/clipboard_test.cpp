@@ -137,11 +137,12 @@ private slots:
         QTest::newRow("STRING holding UTF-8") << "latin-1" << utf8 << QString::fromUtf8("3 Крейсер µ");
         // Read as Latin-1; then, with no Cyrillic letter, é is taken as the cp1251 byte 0xE9 (it
         // could only have been "?" in the table).
-        QTest::newRow("STRING holding Latin-1") << "latin-1" << QByteArray("Caf\xE9 \xB5") << QString::fromUtf8("Cafй µ");
+        QTest::newRow("STRING holding Latin-1")
+            << "latin-1" << QByteArray("Caf\xE9 \xB5") << QString::fromUtf8("Cafй µ");
         QTest::newRow("COMPOUND_TEXT") << "COMPOUND_TEXT" << QByteArray("\x1b-L\xba\xe0\xd5\xd9\xe1\xd5\xe0 \x1b-A\xb5")
                                        << QString::fromUtf8("Крейсер µ");
-        QTest::newRow("cp1251 read as cp1252 by Wine") << "text/plain" << QString::fromUtf8("3 Êðåéñåð ¸").toUtf8()
-                                                       << QString::fromUtf8("3 Крейсер ё");
+        QTest::newRow("cp1251 read as cp1252 by Wine")
+            << "text/plain" << QString::fromUtf8("3 Êðåéñåð ¸").toUtf8() << QString::fromUtf8("3 Крейсер ё");
     }
 
     void textForms()

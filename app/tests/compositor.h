@@ -33,8 +33,7 @@ public:
     // Starts it and points WAYLAND_DISPLAY at it. Returns why it could not, or an empty text.
     QString Start()
     {
-        if (!dir_.isValid())
-            return QStringLiteral("no temporary folder");
+        if (!dir_.isValid()) return QStringLiteral("no temporary folder");
         const QString runtime = dir_.path();
         QStringList args;
         QString program;
@@ -93,8 +92,7 @@ public:
                     return Answers() ? QString() : program + QStringLiteral(" does not answer");
                 }
             }
-            if (process_.state() == QProcess::NotRunning)
-                break;
+            if (process_.state() == QProcess::NotRunning) break;
             QThread::msleep(50);
         }
         return program + QStringLiteral(" gave no socket: ") + QString::fromLocal8Bit(process_.readAll());
@@ -113,8 +111,7 @@ private:
     bool Answers()
     {
         wl_display* display = wl_display_connect(nullptr);
-        if (display == nullptr)
-            return false;
+        if (display == nullptr) return false;
         const bool ok = wl_display_roundtrip(display) >= 0;
         wl_display_disconnect(display);
         return ok;
@@ -125,4 +122,3 @@ private:
     QProcess process_;
     QString display_;
 };
-

@@ -12,8 +12,7 @@ int OpaquePixels(const QImage& image)
 {
     int n = 0;
     for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            n += qAlpha(image.pixel(x, y)) > 0;
+        for (int x = 0; x < image.width(); ++x) n += qAlpha(image.pixel(x, y)) > 0;
     return n;
 }
 
@@ -22,8 +21,7 @@ bool AllGrey(const QImage& image)
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {
             const QRgb c = image.pixel(x, y);
-            if (qAlpha(c) > 0 && (qRed(c) != qGreen(c) || qGreen(c) != qBlue(c)))
-                return false;
+            if (qAlpha(c) > 0 && (qRed(c) != qGreen(c) || qGreen(c) != qBlue(c))) return false;
         }
     return true;
 }
@@ -32,8 +30,7 @@ bool HasColour(const QImage& image, const std::function<bool(QRgb)>& match)
 {
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
-            if (qAlpha(image.pixel(x, y)) == 255 && match(image.pixel(x, y)))
-                return true;
+            if (qAlpha(image.pixel(x, y)) == 255 && match(image.pixel(x, y))) return true;
     return false;
 }
 

@@ -20,8 +20,8 @@ const struct zwlr_data_control_device_v1_interface deviceImpl = {SetSelection, D
 
 void GetDevice(wl_client* client, wl_resource* manager, uint32_t id, wl_resource*)
 {
-    wl_resource* device = wl_resource_create(client, &zwlr_data_control_device_v1_interface,
-                                             wl_resource_get_version(manager), id);
+    wl_resource* device =
+        wl_resource_create(client, &zwlr_data_control_device_v1_interface, wl_resource_get_version(manager), id);
     wl_resource_set_implementation(device, &deviceImpl, nullptr, nullptr);
 }
 
@@ -93,22 +93,18 @@ ManagerLoss::~ManagerLoss()
         server_->Send('q');
         server_->thread.join();
     }
-    if (server_->display)
-        wl_display_destroy(server_->display);
+    if (server_->display) wl_display_destroy(server_->display);
     for (int fd : server_->wake)
-        if (fd >= 0)
-            ::close(fd);
+        if (fd >= 0) ::close(fd);
 }
 
 QString ManagerLoss::Start(bool ext)
 {
     Server& s = *server_;
-    if (ext)
-        s.managerInterface = ExtManager();
+    if (ext) s.managerInterface = ExtManager();
     s.display = wl_display_create();
     const char* socket = s.display ? wl_display_add_socket_auto(s.display) : nullptr;
-    if (!socket || ::pipe2(s.wake, O_CLOEXEC | O_NONBLOCK) != 0)
-        return QString();
+    if (!socket || ::pipe2(s.wake, O_CLOEXEC | O_NONBLOCK) != 0) return QString();
     wl_global_create(s.display, &wl_seat_interface, 1, nullptr, BindSeat);
     s.manager = s.CreateManager();
     wl_event_loop_add_fd(wl_display_get_event_loop(s.display), s.wake[0], WL_EVENT_READABLE, &Server::OnWake, &s);

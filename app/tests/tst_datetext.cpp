@@ -17,8 +17,8 @@ namespace {
 
 bool Holds(const QString& text)
 {
-    return Cp1251Holds(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
-                                           static_cast<size_t>(text.size())));
+    return Cp1251Holds(
+        std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size())));
 }
 
 // Digits of any script but the Western ones, surrogate pairs (Adlam, say) included.
@@ -26,8 +26,7 @@ QString ForeignDigits(const QString& text)
 {
     QString out;
     for (const char32_t c : text.toUcs4())
-        if (QChar::isDigit(c) && !(c >= U'0' && c <= U'9'))
-            out += QString::fromUcs4(&c, 1);
+        if (QChar::isDigit(c) && !(c >= U'0' && c <= U'9')) out += QString::fromUcs4(&c, 1);
     return out;
 }
 
@@ -55,17 +54,37 @@ void TestDateText::samples_data()
     QTest::addColumn<QString>("date");
     QTest::addColumn<QString>("time");
     // The code page holds these as the locale writes them.
-    QTest::newRow("ru_RU") << "ru_RU" << "05.03.2024" << "13:04:05";
-    QTest::newRow("en_US") << "en_US" << "3/5/24" << "1:04:05 PM";
-    QTest::newRow("de_DE") << "de_DE" << "05.03.24" << "13:04:05";
+    QTest::newRow("ru_RU") << "ru_RU"
+                           << "05.03.2024"
+                           << "13:04:05";
+    QTest::newRow("en_US") << "en_US"
+                           << "3/5/24"
+                           << "1:04:05 PM";
+    QTest::newRow("de_DE") << "de_DE"
+                           << "05.03.24"
+                           << "13:04:05";
     // Arabic-Indic, Persian, Bengali and Burmese digits; right-to-left marks; Arabic AM/PM.
-    QTest::newRow("ar_EG") << "ar_EG" << "5/3/2024" << "1:04:05 PM";
-    QTest::newRow("ar_SA") << "ar_SA" << "5/3/2024" << "1:04:05 PM";
-    QTest::newRow("ar_AE marks, western digits") << "ar_AE" << "5/3/2024" << "1:04:05 PM";
-    QTest::newRow("ar_MA marks, 24 hours") << "ar_MA" << "5/3/2024" << "13:04:05";
-    QTest::newRow("fa_IR") << "fa_IR" << "2024/3/5" << "13:04:05 ()";
-    QTest::newRow("bn_BD") << "bn_BD" << "5/3/24" << "1:04:05 PM";
-    QTest::newRow("my_MM") << "my_MM" << "05-03-24" << "13:04:05";
+    QTest::newRow("ar_EG") << "ar_EG"
+                           << "5/3/2024"
+                           << "1:04:05 PM";
+    QTest::newRow("ar_SA") << "ar_SA"
+                           << "5/3/2024"
+                           << "1:04:05 PM";
+    QTest::newRow("ar_AE marks, western digits") << "ar_AE"
+                                                 << "5/3/2024"
+                                                 << "1:04:05 PM";
+    QTest::newRow("ar_MA marks, 24 hours") << "ar_MA"
+                                           << "5/3/2024"
+                                           << "13:04:05";
+    QTest::newRow("fa_IR") << "fa_IR"
+                           << "2024/3/5"
+                           << "13:04:05 ()";
+    QTest::newRow("bn_BD") << "bn_BD"
+                           << "5/3/24"
+                           << "1:04:05 PM";
+    QTest::newRow("my_MM") << "my_MM"
+                           << "05-03-24"
+                           << "13:04:05";
 }
 
 void TestDateText::samples()
@@ -142,7 +161,8 @@ void TestDateText::windowWritesWesternDigitsUnderArabic()
     QVERIFY2(dayOk(reportWhen), qPrintable(line1));
 
     const QByteArray ini = ReadFile(dir.path() + "/wMorvane.ini");
-    const QRegularExpressionMatch m = QRegularExpression("\r\nDateClosePrg=([^\r]*)\r\n").match(QString::fromLatin1(ini));
+    const QRegularExpressionMatch m =
+        QRegularExpression("\r\nDateClosePrg=([^\r]*)\r\n").match(QString::fromLatin1(ini));
     QVERIFY2(m.hasMatch(), ini.constData());
     QVERIFY2(shape.match(m.captured(1)).hasMatch(), qPrintable(m.captured(1)));
     QVERIFY2(dayOk(m.captured(1)), qPrintable(m.captured(1)));

@@ -7,21 +7,20 @@
 #include <QPaintEngine>
 #include <QScrollBar>
 #include <QSignalSpy>
-#include <optional>
 #include <QtTest>
+#include <optional>
 
 #include "app/kvStringGrid.h"
 #include "app/qtext.h"
-#include "table/kvSG.h"
-#include "table/fleet.h"
 #include "calc/fleetcalc.h"
+#include "table/fleet.h"
+#include "table/kvSG.h"
 
 namespace {
 // Keys go where the keyboard focus is, as a user's keys do: the cell editor once it is open.
 void Type(const QString& text)
 {
-    for (QChar c : text)
-        QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+    for (QChar c : text) QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
 }
 
 // A fleet table of ten rows in its view; from here on the model is checked and its change
@@ -52,23 +51,16 @@ protected:
     int metric(PaintDeviceMetric m) const override
     {
         switch (m) {
-        case PdmWidth:
-            return 1200;
-        case PdmHeight:
-            return 600;
-        case PdmDpiX:
-        case PdmDpiY:
-        case PdmPhysicalDpiX:
-        case PdmPhysicalDpiY:
-            return 96;
-        case PdmDepth:
-            return 32;
-        case PdmDevicePixelRatio:
-            return 1;
-        case PdmDevicePixelRatioScaled:
-            return static_cast<int>(devicePixelRatioFScale());
-        default:
-            return QPaintDevice::metric(m);
+            case PdmWidth: return 1200;
+            case PdmHeight: return 600;
+            case PdmDpiX:
+            case PdmDpiY:
+            case PdmPhysicalDpiX:
+            case PdmPhysicalDpiY: return 96;
+            case PdmDepth: return 32;
+            case PdmDevicePixelRatio: return 1;
+            case PdmDevicePixelRatioScaled: return static_cast<int>(devicePixelRatioFScale());
+            default: return QPaintDevice::metric(m);
         }
     }
 
@@ -93,10 +85,7 @@ private:
 };
 
 // The middle of a child widget of the grid, in the grid's own coordinates.
-QPoint Middle(const QWidget* child, const QWidget* grid)
-{
-    return child->mapTo(grid, child->rect().center());
-}
+QPoint Middle(const QWidget* child, const QWidget* grid) { return child->mapTo(grid, child->rect().center()); }
 }  // namespace
 
 class TestKvStringGrid : public QObject {
@@ -294,8 +283,7 @@ void TestKvStringGrid::widthsComeFromTheStoreAndDraggingWritesThemBack()
     kvGrid& grid = view.Grid();
     SetupFleetTable(grid);
     const int expected[] = {96, 64, 64, 64, 64, 64, 196};
-    for (int c = 0; c < 7; ++c)
-        QCOMPARE(view.horizontalHeader()->sectionSize(c), expected[c]);
+    for (int c = 0; c < 7; ++c) QCOMPARE(view.horizontalHeader()->sectionSize(c), expected[c]);
     QCOMPARE(view.verticalHeader()->width(), 36);
     QCOMPARE(view.horizontalHeader()->sectionResizeMode(0), QHeaderView::Interactive);
 
@@ -427,8 +415,7 @@ void TestKvStringGrid::aWholeColumnReachesTheViewsAsOneChange()
     QSignalSpy corner(model, &kvGridModel::CornerChanged);
     {
         std::optional<kvGridModel::Batch> batch;
-        if (inBatch)
-            batch.emplace(model);
+        if (inBatch) batch.emplace(model);
         grid.SetColumn(col, {"Cap", "a", "b"});
     }
     QCOMPARE(captions.count(), 1);
@@ -470,8 +457,7 @@ void TestKvStringGrid::batchedChangesReachTheViewsOnceWhenTheBatchCloses()
             const kvGridModel::Batch inner(model);
             grid.SetCell(2, 3, "a");
             grid.SetCell(5, 7, "b");
-            for (int row = 4; row <= 6; ++row)
-                grid.SetCell(0, row, std::to_string(row));
+            for (int row = 4; row <= 6; ++row) grid.SetCell(0, row, std::to_string(row));
             grid.SetCell(3, 0, "Caption");
         }
         QCOMPARE(cells.count(), 0);  // the inner batch closing tells nothing yet
@@ -544,8 +530,7 @@ void TestKvStringGrid::cellsArePaintedCutAtTheirEdgeAndSelectedInTheHighlight()
         const QRect cell = view.visualRect(view.model()->index(row, col)).adjusted(1, 1, -2, -2);
         int n = 0;
         for (int y = cell.top(); y <= cell.bottom(); ++y)
-            for (int x = cell.left(); x <= cell.right(); ++x)
-                n += kind(image.pixelColor(x, y));
+            for (int x = cell.left(); x <= cell.right(); ++x) n += kind(image.pixelColor(x, y));
         return n;
     };
     QVERIFY2(count(0, ColNameShip - 1, dark) > 0, "the long text is not painted");
@@ -566,11 +551,11 @@ void TestKvStringGrid::longTextsAreDrawnOnlyAsFarAsTheyShow()
     SetupFleetTable(grid);
     grid.SetRowCount(4);
     const int mega = 1 << 20;
-    grid.SetCell(ColNameShip, 1, std::string(mega, 'a'));    // a cell
-    grid.SetCell(ColText, 0, std::string(mega, 'b'));        // a caption
-    grid.SetCell(0, 2, std::string(mega, 'd'));              // a row number
-    grid.SetCell(0, 0, std::string(mega, 'e'));              // the corner
-    grid.SetCell(ColMassShip, 0, std::string(mega, 'f'));    // a caption in its marked colours
+    grid.SetCell(ColNameShip, 1, std::string(mega, 'a'));  // a cell
+    grid.SetCell(ColText, 0, std::string(mega, 'b'));      // a caption
+    grid.SetCell(0, 2, std::string(mega, 'd'));            // a row number
+    grid.SetCell(0, 0, std::string(mega, 'e'));            // the corner
+    grid.SetCell(ColMassShip, 0, std::string(mega, 'f'));  // a caption in its marked colours
     grid.HighlightCol = ColMassShip;
     view.resize(900, 200);
     view.show();
@@ -585,8 +570,7 @@ void TestKvStringGrid::longTextsAreDrawnOnlyAsFarAsTheyShow()
     for (const char letter : {'a', 'b', 'd', 'e', 'f'}) {
         const QString start(4, QLatin1Char(letter));
         bool drawn = false;
-        for (const QString& t : recorder.texts)
-            drawn = drawn || t.startsWith(start);
+        for (const QString& t : recorder.texts) drawn = drawn || t.startsWith(start);
         QVERIFY2(drawn, qPrintable(QString("the text of '%1' is not drawn").arg(letter)));
     }
     // The table still holds every character.
@@ -719,8 +703,7 @@ void TestKvStringGrid::currentCellIsSelectedAfterEveryTableChange()
         kvGrid& grid = view.Grid();
         SetupFleetTable(grid);
         grid.SetRowCount(c.rows);
-        for (int r = 1; r < c.rows; ++r)
-            grid.SetCell(0, r, std::to_string(r));
+        for (int r = 1; r < c.rows; ++r) grid.SetCell(0, r, std::to_string(r));
         grid.SetCurrent(ColCount, c.currentRow);
         c.change(view.GridModel(), grid);
         QCoreApplication::processEvents();

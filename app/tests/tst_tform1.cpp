@@ -49,8 +49,7 @@ TForm1::Dialogs Hooks(Seen& seen)
     d.saveFile = [&seen] { return seen.saveAnswer; };
     d.about = [&seen] {
         ++seen.abouts;
-        if (seen.onAbout)
-            seen.onAbout();
+        if (seen.onAbout) seen.onAbout();
     };
     return d;
 }
@@ -71,8 +70,7 @@ struct Fixture {
     {
         Make();
         form->show();
-        if (!QTest::qWaitForWindowActive(form.get()))
-            qWarning("the window did not become active");
+        if (!QTest::qWaitForWindowActive(form.get())) qWarning("the window did not become active");
         return *form;
     }
     QString Path(const QString& name) const { return dir.path() + "/" + name; }
@@ -85,25 +83,15 @@ struct Fixture {
     QString Cell(int col, int row) { return FromCp(Grid().Cell(col, row)); }
     void SetRow(int row, const QStringList& cells)
     {
-        for (int c = 0; c < cells.size(); ++c)
-            Grid().SetCell(c + 1, row, ToCp(cells[c]));
+        for (int c = 0; c < cells.size(); ++c) Grid().SetCell(c + 1, row, ToCp(cells[c]));
     }
 };
 
-void SetClipboard(const QString& text)
-{
-    QGuiApplication::clipboard()->setText(text);
-}
+void SetClipboard(const QString& text) { QGuiApplication::clipboard()->setText(text); }
 
-QString ClipboardText()
-{
-    return QGuiApplication::clipboard()->text();
-}
+QString ClipboardText() { return QGuiApplication::clipboard()->text(); }
 
-QWidget* Focus()
-{
-    return QApplication::focusWidget();
-}
+QWidget* Focus() { return QApplication::focusWidget(); }
 
 // Pixels of an image close to a colour (each channel within the tolerance).
 int CountNear(const QImage& image, QColor colour, int tolerance = 12)
@@ -120,10 +108,7 @@ int CountNear(const QImage& image, QColor colour, int tolerance = 12)
 
 const QString kHeader = QStringLiteral("GRP # NAME WEIGHT DRV Q CSPEED FLEET STATE RACE");
 
-QString Lines(const QStringList& lines)
-{
-    return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
-}
+QString Lines(const QStringList& lines) { return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"); }
 
 }  // namespace
 
@@ -176,26 +161,33 @@ private slots:
     void iconNameIsTheApplicationsTitle();
 };
 
-void TestTForm1::init()
-{
-    QGuiApplication::clipboard()->clear();
-}
+void TestTForm1::init() { QGuiApplication::clipboard()->clear(); }
 
 void TestTForm1::controlsSitAtTheirPlaces_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("parent");
     QTest::addColumn<QRect>("place");  // width or height -1: not fixed by the design
-    QTest::newRow("SpeedButton1") << "SpeedButton1" << "Panel1" << QRect(16, 2, 23, 22);
-    QTest::newRow("SB1") << "SB1" << "Panel1" << QRect(48, 2, 23, 22);
-    QTest::newRow("CheckBox1") << "CheckBox1" << "Panel1" << QRect(80, 5, 169, 17);
-    QTest::newRow("SpinEdit1") << "SpinEdit1" << "Panel1" << QRect(248, 2, 57, 22);
-    QTest::newRow("Label3") << "Label3" << "Panel3" << QRect(8, 6, -1, -1);
-    QTest::newRow("Edit2") << "Edit2" << "Panel3" << QRect(232, 2, 57, 21);
-    QTest::newRow("CheckBox2") << "CheckBox2" << "Panel3" << QRect(304, 4, 209, 17);
-    QTest::newRow("Label1") << "Label1" << "Panel2" << QRect(8, 6, -1, -1);
-    QTest::newRow("Edit1") << "Edit1" << "Panel2" << QRect(72, 2, 137, 21);
-    QTest::newRow("kvSG1") << "kvSG1" << "GroupBox1" << QRect(-1, -1, -1, -1);
+    QTest::newRow("SpeedButton1") << "SpeedButton1"
+                                  << "Panel1" << QRect(16, 2, 23, 22);
+    QTest::newRow("SB1") << "SB1"
+                         << "Panel1" << QRect(48, 2, 23, 22);
+    QTest::newRow("CheckBox1") << "CheckBox1"
+                               << "Panel1" << QRect(80, 5, 169, 17);
+    QTest::newRow("SpinEdit1") << "SpinEdit1"
+                               << "Panel1" << QRect(248, 2, 57, 22);
+    QTest::newRow("Label3") << "Label3"
+                            << "Panel3" << QRect(8, 6, -1, -1);
+    QTest::newRow("Edit2") << "Edit2"
+                           << "Panel3" << QRect(232, 2, 57, 21);
+    QTest::newRow("CheckBox2") << "CheckBox2"
+                               << "Panel3" << QRect(304, 4, 209, 17);
+    QTest::newRow("Label1") << "Label1"
+                            << "Panel2" << QRect(8, 6, -1, -1);
+    QTest::newRow("Edit1") << "Edit1"
+                           << "Panel2" << QRect(72, 2, 137, 21);
+    QTest::newRow("kvSG1") << "kvSG1"
+                           << "GroupBox1" << QRect(-1, -1, -1, -1);
 }
 
 void TestTForm1::controlsSitAtTheirPlaces()
@@ -291,13 +283,19 @@ void TestTForm1::menuItems_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QKeySequence>("key");
-    QTest::newRow("N1") << "N1" << "Добавить строку" << QKeySequence(Qt::Key_F5);
-    QTest::newRow("Clipboard1") << "Clipboard1" << "Вставить информацию из Clipboard (из Vexar)"
+    QTest::newRow("N1") << "N1"
+                        << "Добавить строку" << QKeySequence(Qt::Key_F5);
+    QTest::newRow("Clipboard1") << "Clipboard1"
+                                << "Вставить информацию из Clipboard (из Vexar)"
                                 << QKeySequence(Qt::SHIFT | Qt::Key_F5);
-    QTest::newRow("N3") << "N3" << "Очистить строку" << QKeySequence(Qt::Key_F3);
-    QTest::newRow("N2") << "N2" << "Удалить ПОСЛЕДНЮЮ строку" << QKeySequence(Qt::Key_F8);
-    QTest::newRow("N7") << "N7" << "Результат - в текст файл." << QKeySequence();
-    QTest::newRow("N6") << "N6" << "Очистить ВСЮ таблицу" << QKeySequence(Qt::CTRL | Qt::Key_F8);
+    QTest::newRow("N3") << "N3"
+                        << "Очистить строку" << QKeySequence(Qt::Key_F3);
+    QTest::newRow("N2") << "N2"
+                        << "Удалить ПОСЛЕДНЮЮ строку" << QKeySequence(Qt::Key_F8);
+    QTest::newRow("N7") << "N7"
+                        << "Результат - в текст файл." << QKeySequence();
+    QTest::newRow("N6") << "N6"
+                        << "Очистить ВСЮ таблицу" << QKeySequence(Qt::CTRL | Qt::Key_F8);
 }
 
 void TestTForm1::menuItems()
@@ -308,8 +306,7 @@ void TestTForm1::menuItems()
     Fixture f;
     TForm1& form = f.Make();
     QStringList order;
-    for (QAction* a : form.PopupMenu1->actions())
-        order << a->objectName() + (a->isSeparator() ? "-" : "");
+    for (QAction* a : form.PopupMenu1->actions()) order << a->objectName() + (a->isSeparator() ? "-" : "");
     QCOMPARE(order, QStringList({"N1", "Clipboard1", "N3", "N2", "N4-", "N7", "N5-", "N6"}));
     QCOMPARE(form.kvSG1->PopupMenu(), form.PopupMenu1);
 
@@ -332,7 +329,8 @@ void TestTForm1::focusCycle()
             cycle << w;
         w = w->nextInFocusChain();
     } while (w != form.CheckBox1 && cycle.size() < 20);
-    const QList<QWidget*> expected = {form.CheckBox1, form.SpinEdit1, form.kvSG1, form.Edit1, form.Edit2, form.CheckBox2};
+    const QList<QWidget*> expected = {form.CheckBox1, form.SpinEdit1, form.kvSG1,
+                                      form.Edit1,     form.Edit2,     form.CheckBox2};
     QCOMPARE(cycle, expected);
 
     // Tab in the grid reaches Edit1, which hands the focus straight back.
@@ -511,12 +509,18 @@ void TestTForm1::delayFieldOnLeaving_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<int>("delay");
-    QTest::newRow("blank") << "" << "100" << 100;
-    QTest::newRow("spaces") << "   " << "100" << 100;
-    QTest::newRow("below the range") << "20" << "55" << 55;
-    QTest::newRow("above the range") << "5000" << "3000" << 3000;
-    QTest::newRow("in range") << "70" << "70" << 70;
-    QTest::newRow("no number stays") << "abc" << "abc" << 55;
+    QTest::newRow("blank") << ""
+                           << "100" << 100;
+    QTest::newRow("spaces") << "   "
+                            << "100" << 100;
+    QTest::newRow("below the range") << "20"
+                                     << "55" << 55;
+    QTest::newRow("above the range") << "5000"
+                                     << "3000" << 3000;
+    QTest::newRow("in range") << "70"
+                              << "70" << 70;
+    QTest::newRow("no number stays") << "abc"
+                                     << "abc" << 55;
 }
 
 void TestTForm1::delayFieldOnLeaving()
@@ -683,8 +687,7 @@ void TestTForm1::calculationShowsSavesAndFocuses()
     QCOMPARE(f.Cell(ColSpeedCell, 2), QString("6.000"));
     QCOMPARE(f.Grid().RowCount(), 4);
     QStringList summary;
-    for (int c = 0; c < 8; ++c)
-        summary << f.Cell(c, 3);
+    for (int c = 0; c < 8; ++c) summary << f.Cell(c, 3);
     QCOMPARE(summary, QStringList({"RES", "-", "3", "40.000", "14.000", "-", "13.000", "-"}));
     QCOMPARE(f.Grid().Row(), 3);
     QCOMPARE(Focus(), form.kvSG1);
@@ -777,11 +780,8 @@ void TestTForm1::pasteOfTheWorkedExample()
     f.SetRow(1, {"Old", "1"});
     f.Grid().SetCell(0, 2, "RES");
     f.SetRow(2, {"-", "1", "10.000"});
-    SetClipboard(Lines({kHeader,
-                        "3 5 Cruiser 99.5 2.5 0.5 12.5 F1 IN_ORBIT Rx",
-                        "4 2 Scout 10 1 0 20 in_space Rx",
-                        "     2 Scout 10 0 0 0 IN_SPACE Rx",
-                        "Total 7"}));
+    SetClipboard(Lines({kHeader, "3 5 Cruiser 99.5 2.5 0.5 12.5 F1 IN_ORBIT Rx", "4 2 Scout 10 1 0 20 in_space Rx",
+                        "     2 Scout 10 0 0 0 IN_SPACE Rx", "Total 7"}));
     form.Clipboard1->trigger();
     QVERIFY(f.seen.messages.isEmpty());
 
@@ -800,8 +800,7 @@ void TestTForm1::pasteOfTheWorkedExample()
     // clang-format on
     for (int i = 0; i < rows.size(); ++i) {
         QStringList got;
-        for (int c = 0; c < 8; ++c)
-            got << f.Cell(c, 3 + i);
+        for (int c = 0; c < 8; ++c) got << f.Cell(c, 3 + i);
         QCOMPARE(got, rows[i]);
     }
     QCOMPARE(f.Grid().Row(), 6);
@@ -814,8 +813,10 @@ void TestTForm1::pasteRefusals_data()
     QTest::addColumn<QString>("clipboard");
     QTest::addColumn<QString>("message");
     QTest::newRow("nothing on the clipboard") << QString() << "Пусто в Clipboard ...";
-    QTest::newRow("no header") << "hello" << "Незнакомые данные !!!";
-    QTest::newRow("nine headings") << "GRP # NAME WEIGHT DRV Q CSPEED FLEET STATE\r\n1 2 3" << "Незнакомые данные !!!";
+    QTest::newRow("no header") << "hello"
+                               << "Незнакомые данные !!!";
+    QTest::newRow("nine headings") << "GRP # NAME WEIGHT DRV Q CSPEED FLEET STATE\r\n1 2 3"
+                                   << "Незнакомые данные !!!";
     QTest::newRow("header on line 2") << "\r\n" + kHeader << "Незнакомые данные !!!";
 }
 
@@ -826,8 +827,7 @@ void TestTForm1::pasteRefusals()
     Fixture f;
     TForm1& form = f.Make();
     f.Grid().SetCell(0, 1, "RES");
-    if (!clipboard.isEmpty())
-        SetClipboard(clipboard);
+    if (!clipboard.isEmpty()) SetClipboard(clipboard);
     form.Clipboard1->trigger();
     QCOMPARE(f.seen.messages, QStringList({message}));
     QCOMPARE(f.Grid().RowCount(), 2);
@@ -839,9 +839,9 @@ void TestTForm1::pasteTakesTheCellBeingTyped_data()
 {
     QTest::addColumn<int>("typedRow");
     QTest::addColumn<QString>("clipboard");
-    QTest::addColumn<QString>("start");      // "keys": Shift+F5 in the cell editor; "watch": a tick
+    QTest::addColumn<QString>("start");       // "keys": Shift+F5 in the cell editor; "watch": a tick
     QTest::addColumn<bool>("yieldEachStep");  // the window takes input after every step of the paste
-    QTest::addColumn<QStringList>("texts");  // column 7 of rows 1.. afterwards
+    QTest::addColumn<QStringList>("texts");   // column 7 of rows 1.. afterwards
     QTest::addColumn<QStringList>("messages");
     const QString copy = Lines({kHeader, "3 5 Cruiser 99.5 2.5 0.5 12.5 F1 IN_ORBIT Rx"});
     const QString pasted = "Rx Grp=3  [IN_ORBIT]  Fleet=F1";
@@ -850,14 +850,15 @@ void TestTForm1::pasteTakesTheCellBeingTyped_data()
     // there later, when the editor closes part way through the paste.
     QTest::newRow("summary row, pasted") << 2 << copy << "keys" << false << QStringList({"", "", pasted})
                                          << QStringList();
-    QTest::newRow("summary row, pasted taking input") << 2 << copy << "keys" << true << QStringList({"", "", pasted})
-                                                      << QStringList();
-    QTest::newRow("summary row, pasted by the watch") << 2 << copy << "watch" << true
-                                                      << QStringList({"", "", pasted}) << QStringList();
-    QTest::newRow("summary row, copy refused") << 2 << "hello" << "keys" << false << QStringList({"", "typed"})
-                                               << QStringList({"Незнакомые данные !!!"});
-    QTest::newRow("data row, pasted taking input") << 1 << copy << "keys" << true
-                                                   << QStringList({"typed", "", pasted}) << QStringList();
+    QTest::newRow("summary row, pasted taking input")
+        << 2 << copy << "keys" << true << QStringList({"", "", pasted}) << QStringList();
+    QTest::newRow("summary row, pasted by the watch")
+        << 2 << copy << "watch" << true << QStringList({"", "", pasted}) << QStringList();
+    QTest::newRow("summary row, copy refused")
+        << 2 << "hello"
+        << "keys" << false << QStringList({"", "typed"}) << QStringList({"Незнакомые данные !!!"});
+    QTest::newRow("data row, pasted taking input")
+        << 1 << copy << "keys" << true << QStringList({"typed", "", pasted}) << QStringList();
 }
 
 void TestTForm1::pasteTakesTheCellBeingTyped()
@@ -872,15 +873,14 @@ void TestTForm1::pasteTakesTheCellBeingTyped()
     TForm1& form = f.Shown();
     form.Timer1->stop();
     form.FirstTick = false;
-    if (yieldEachStep)
-        form.PasteYieldMs = 0;
+    if (yieldEachStep) form.PasteYieldMs = 0;
     f.Grid().SetRowCount(3);
     f.SetRow(1, {"Old", "1"});
     f.Grid().SetCell(0, 2, "RES");
     f.SetRow(2, {"-", "1", "10.000"});
     form.kvSG1->setFocus();
     f.Grid().SetCurrent(ColText, typedRow);
-    QTest::keyClick(form.kvSG1, Qt::Key_T);  // opens the cell editor
+    QTest::keyClick(form.kvSG1, Qt::Key_T);      // opens the cell editor
     QVERIFY(form.kvSG1->isAncestorOf(Focus()));  // still typing
     QTest::keyClicks(Focus(), "yped");
     SetClipboard(clipboard);
@@ -888,8 +888,7 @@ void TestTForm1::pasteTakesTheCellBeingTyped()
     // The paste empties the clipboard right after reading it, before it changes a row.
     QString typedAtRead = "<clipboard never emptied>";
     const auto watch = connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [&] {
-        if (ClipboardText().isEmpty())
-            typedAtRead = f.Cell(ColText, typedRow);
+        if (ClipboardText().isEmpty()) typedAtRead = f.Cell(ColText, typedRow);
     });
     if (start == "watch") {
         form.CheckBox1->setChecked(true);
@@ -906,8 +905,7 @@ void TestTForm1::pasteTakesTheCellBeingTyped()
     form.SB1->setFocus();
     QCoreApplication::processEvents();
     QStringList gotTexts;
-    for (int r = 1; r < f.Grid().RowCount(); ++r)
-        gotTexts << f.Cell(ColText, r);
+    for (int r = 1; r < f.Grid().RowCount(); ++r) gotTexts << f.Cell(ColText, r);
     QCOMPARE(gotTexts, texts);
     QCOMPARE(f.Cell(ColNameShip, 1), QString("Old"));
 }
@@ -918,8 +916,8 @@ void TestTForm1::pastesNeverInterleave()
     TForm1& form = f.Shown();
     form.Timer1->stop();
     form.PasteYieldMs = 0;  // let the window take input after every step
-    const QString first = Lines({kHeader, "1 1 Alpha 1 1 0 1 F IN_ORBIT R", "2 1 Beta 1 1 0 1 F IN_ORBIT R",
-                                 "3 1 Gamma 1 1 0 1 F IN_ORBIT R"});
+    const QString first = Lines(
+        {kHeader, "1 1 Alpha 1 1 0 1 F IN_ORBIT R", "2 1 Beta 1 1 0 1 F IN_ORBIT R", "3 1 Gamma 1 1 0 1 F IN_ORBIT R"});
     const QString second = Lines({kHeader, "9 1 Other 1 1 0 1 F IN_ORBIT R"});
     SetClipboard(first);
 
@@ -940,8 +938,7 @@ void TestTForm1::pastesNeverInterleave()
     form.Clipboard1->trigger();
     QVERIFY(pastingThen);
     QStringList names;
-    for (int r = 1; r < f.Grid().RowCount(); ++r)
-        names << f.Cell(ColNameShip, r);
+    for (int r = 1; r < f.Grid().RowCount(); ++r) names << f.Cell(ColNameShip, r);
     QCOMPARE(names, QStringList({"", "Alpha", "Beta", "Gamma"}));
     QCOMPARE(ClipboardText(), second);  // left for the next paste
 
@@ -969,8 +966,7 @@ void TestTForm1::rowDeletedDuringAPasteGetsNoCells()
     });
     form.Clipboard1->trigger();
     QStringList names;
-    for (int r = 1; r < f.Grid().RowCount(); ++r)
-        names << f.Cell(0, r) + ":" + f.Cell(ColNameShip, r);
+    for (int r = 1; r < f.Grid().RowCount(); ++r) names << f.Cell(0, r) + ":" + f.Cell(ColNameShip, r);
     QCOMPARE(names, QStringList({"1:", "2:", "3:Beta", "4:Gamma"}));
 }
 
@@ -1095,8 +1091,7 @@ void TestTForm1::disabledDelayFieldIsDarkGreyOnSilver()
     const QRect text = form.SpinEdit1->findChild<QLineEdit*>()->geometry().adjusted(2, 2, -2, -2);
     int darkest = 255;
     for (int y = text.top(); y <= text.bottom(); ++y)
-        for (int x = text.left(); x <= text.right(); ++x)
-            darkest = std::min(darkest, qGray(image.pixel(x, y)));
+        for (int x = text.left(); x <= text.right(); ++x) darkest = std::min(darkest, qGray(image.pixel(x, y)));
     QVERIFY2(std::abs(darkest - 0x80) <= 8, qPrintable(QString("darkest text pixel %1").arg(darkest, 0, 16)));
     QVERIFY(CountNear(image.copy(text), QColor(0xC0, 0xC0, 0xC0), 2) > text.width() * text.height() / 2);
 }

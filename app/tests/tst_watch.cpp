@@ -6,8 +6,8 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QSignalSpy>
-#include <QToolButton>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
 #include <memory>
 
@@ -31,13 +31,11 @@ struct Fixture {
         d.error = [this](const QString& t) { messages << "error: " + t; };
         d.message = [this](const QString& t) { messages << t; };
         d.about = [this] {
-            if (about)
-                about();
+            if (about) about();
         };
         form = std::make_unique<TForm1>(dir.path() + "/", d);
         form->show();
-        if (!QTest::qWaitForWindowActive(form.get()))
-            qWarning("the window did not become active");
+        if (!QTest::qWaitForWindowActive(form.get())) qWarning("the window did not become active");
         return *form;
     }
     int Rows() { return form->Grid().RowCount() - 1; }
@@ -49,7 +47,9 @@ QString ClipboardText() { return QGuiApplication::clipboard()->text(); }
 
 QString Copy(const QString& name)
 {
-    return QStringLiteral("GRP # NAME WEIGHT DRV Q CSPEED FLEET STATE RACE\r\n3 5 %1 99.5 2.5 0.5 12.5 F1 IN_ORBIT Rx\r\n").arg(name);
+    return QStringLiteral(
+               "GRP # NAME WEIGHT DRV Q CSPEED FLEET STATE RACE\r\n3 5 %1 99.5 2.5 0.5 12.5 F1 IN_ORBIT Rx\r\n")
+        .arg(name);
 }
 
 }  // namespace

@@ -29,8 +29,7 @@ bool WaitFor(F&& condition, int ms = 5000)
     QElapsedTimer clock;
     clock.start();
     while (!condition()) {
-        if (clock.elapsed() > ms)
-            return false;
+        if (clock.elapsed() > ms) return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         QThread::msleep(5);
     }
@@ -51,7 +50,6 @@ void CopyAndHold(QProcess& owner, const QString& text, const QStringList& option
     owner.start(QStringLiteral("wl-copy"), QStringList{QStringLiteral("--foreground")} + options + QStringList{text});
     QVERIFY(owner.waitForStarted());
 }
-
 
 }  // namespace
 
@@ -145,11 +143,11 @@ private slots:
         const QByteArray cp1251("GRP \xca\xf0\xe5\xe9\xf1\xe5\xf0");
         QTest::newRow("text/plain, cp1251 bytes") << QStringList{"text/plain"} << cp1251 << true << cyrillic;
         QTest::newRow("STRING of X11, cp1251 bytes") << QStringList{"STRING"} << cp1251 << true << cyrillic;
-        QTest::newRow("COMPOUND_TEXT of X11") << QStringList{"COMPOUND_TEXT"} << QByteArray("GRP # NAME") << true
-                                              << QStringLiteral("GRP # NAME");
+        QTest::newRow("COMPOUND_TEXT of X11")
+            << QStringList{"COMPOUND_TEXT"} << QByteArray("GRP # NAME") << true << QStringLiteral("GRP # NAME");
         QTest::newRow("TEXT of X11") << QStringList{"TEXT"} << utf8 << true << cyrillic;
-        QTest::newRow("the UTF-8 type first") << QStringList{"STRING", "text/plain;charset=utf-8"} << utf8 << true
-                                              << cyrillic;
+        QTest::newRow("the UTF-8 type first")
+            << QStringList{"STRING", "text/plain;charset=utf-8"} << utf8 << true << cyrillic;
         QTest::newRow("a picture") << QStringList{"image/png"} << QByteArray("\x89PNG", 4) << false << QString();
         QTest::newRow("HTML only") << QStringList{"text/html"} << QByteArray("<b>GRP</b>") << false << QString();
     }
@@ -171,8 +169,7 @@ private slots:
         QCOMPARE(clip::HasText(), isText);
         const std::optional<QString> got = clip::Text();
         QCOMPARE(got.has_value(), isText);
-        if (isText)
-            QCOMPARE(*got, text);
+        if (isText) QCOMPARE(*got, text);
         clip::Clear();
         QVERIFY(owner.waitForFinished(5000));
     }
@@ -318,11 +315,13 @@ private slots:
         QTest::addColumn<QString>("platform");
         QTest::addColumn<bool>("dataControl");
         QTest::newRow("sway") << int(Compositor::Sway) << false << QString() << "wayland;xcb" << true;
-        QTest::newRow("sway, the user's platform") << int(Compositor::Sway) << false << "xcb" << "xcb" << true;
+        QTest::newRow("sway, the user's platform") << int(Compositor::Sway) << false << "xcb"
+                                                   << "xcb" << true;
         QTest::newRow("kwin") << int(Compositor::Kwin) << true << QString() << "wayland;xcb" << true;
         QTest::newRow("weston with X") << int(Compositor::Weston) << true << QString() << "xcb" << false;
         QTest::newRow("weston alone") << int(Compositor::Weston) << false << QString() << "wayland" << false;
-        QTest::newRow("weston, the user's platform") << int(Compositor::Weston) << true << "wayland" << "wayland" << false;
+        QTest::newRow("weston, the user's platform") << int(Compositor::Weston) << true << "wayland"
+                                                     << "wayland" << false;
     }
 
     void platformChoice()
@@ -340,8 +339,8 @@ private slots:
         const QByteArray savedDisplay = qgetenv("DISPLAY");
         qunsetenv("DISPLAY");
         if (xDisplay) {
-            xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
-                                                QStringLiteral("tcp")});
+            xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
+                                                QStringLiteral("-nolisten"), QStringLiteral("tcp")});
             QVERIFY2(xvfb.waitForReadyRead(10000), "Xvfb does not start");
             qputenv("DISPLAY", ":" + xvfb.readLine().trimmed());
         }

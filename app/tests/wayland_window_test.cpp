@@ -45,16 +45,16 @@ private slots:
             return;
         }
         QCOMPARE(messages.size(), 1);
-        QVERIFY2(messages[0].contains(QStringLiteral("АвтоОбработка")) && messages[0].contains(QStringLiteral("активно")),
-                 qPrintable(messages[0]));
+        QVERIFY2(
+            messages[0].contains(QStringLiteral("АвтоОбработка")) && messages[0].contains(QStringLiteral("активно")),
+            qPrintable(messages[0]));
     }
 };
 
 // wayland_window_test weston|sway [QtTest options]
 int main(int argc, char** argv)
 {
-    if (argc > 1 && std::string(argv[1]) == "sway")
-        kind = Compositor::Sway;
+    if (argc > 1 && std::string(argv[1]) == "sway") kind = Compositor::Sway;
     Compositor compositor(kind);
     const QString why = compositor.Start();
     if (!why.isEmpty()) {
@@ -74,8 +74,7 @@ int main(int argc, char** argv)
     }
     WaylandWindowTest test;
     QStringList args = app.arguments();
-    if (args.size() > 1)
-        args.removeAt(1);
+    if (args.size() > 1) args.removeAt(1);
     const int rc = QTest::qExec(&test, args);
     clip::InstallBackend(nullptr);
     return rc;

@@ -43,8 +43,7 @@ void OnSend(void*, zwlr_data_control_source_v1*, const char*, int32_t fd)
     size_t at = 0;
     while (at < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + at, bytes.size() - at);
-        if (n <= 0)
-            break;
+        if (n <= 0) break;
         at += static_cast<size_t>(n);
     }
     ::close(fd);
@@ -68,8 +67,7 @@ int main(int argc, char** argv)
         return 2;
     }
     char chunk[4096];
-    for (ssize_t n; (n = ::read(0, chunk, sizeof chunk)) > 0;)
-        bytes.append(chunk, static_cast<size_t>(n));
+    for (ssize_t n; (n = ::read(0, chunk, sizeof chunk)) > 0;) bytes.append(chunk, static_cast<size_t>(n));
 
     wl_display* display = wl_display_connect(nullptr);
     if (!display) {
@@ -86,16 +84,14 @@ int main(int argc, char** argv)
     zwlr_data_control_device_v1* device = zwlr_data_control_manager_v1_get_data_device(manager, seat);
     zwlr_data_control_source_v1* source = zwlr_data_control_manager_v1_create_data_source(manager);
     zwlr_data_control_source_v1_add_listener(source, &sourceListener, nullptr);
-    for (const char* type : types)
-        zwlr_data_control_source_v1_offer(source, type);
+    for (const char* type : types) zwlr_data_control_source_v1_offer(source, type);
     zwlr_data_control_device_v1_set_selection(device, source);
     wl_display_roundtrip(display);
     std::puts("offered");
     std::fflush(stdout);
     while (!done && wl_display_dispatch(display) >= 0) {
     }
-    for (int fd : heldFds)
-        ::close(fd);
+    for (int fd : heldFds) ::close(fd);
     wl_display_disconnect(display);
     return 0;
 }

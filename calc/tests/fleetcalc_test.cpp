@@ -38,7 +38,7 @@ struct CalcCase {
     Rows before;
     std::string metaText;
     bool metaOn;
-    Rows after;      // every data row and the summary row
+    Rows after;  // every data row and the summary row
     std::string speed;
 };
 
@@ -285,8 +285,7 @@ TEST(AddPerShipTest, OneRoundedAdditionPerShip)
         {"sum stalls at 2^53", 0x1p53 - 5, 1, 1, 2000000000, 0x1p53},
     };
     // clang-format on
-    for (const auto& c : cases)
-        EXPECT_EQ(AddPerShip(c.P, c.d, c.t, c.count), c.want) << c.name;
+    for (const auto& c : cases) EXPECT_EQ(AddPerShip(c.P, c.d, c.t, c.count), c.want) << c.name;
 }
 
 }  // namespace

@@ -20,7 +20,8 @@ constexpr double kMinSub = std::numeric_limits<double>::denorm_min();  // 2^-107
 
 uint64_t Bits(double x) { return std::bit_cast<uint64_t>(x); }
 
-std::string Hex(double x) {
+std::string Hex(double x)
+{
     char buf[64];
     std::snprintf(buf, sizeof buf, "%a (0x%016" PRIx64 ")", x, Bits(x));
     return buf;
@@ -31,7 +32,8 @@ struct Row {
     int32_t count;
 };
 
-std::string Describe(const Row& r) {
+std::string Describe(const Row& r)
+{
     return "P=" + Hex(r.P) + " d=" + Hex(r.d) + " t=" + Hex(r.t) + " count=" + std::to_string(r.count);
 }
 
@@ -45,7 +47,8 @@ struct EdgeCase {
     bool literalToo;  // the plain loop is too slow for the biggest counts
 };
 
-TEST(PerShipSum, HandPickedRows) {
+TEST(PerShipSum, HandPickedRows)
+{
     const double p52 = 0x1p52, p53 = 0x1p53;
     // clang-format off
     const std::vector<EdgeCase> cases = {
@@ -104,7 +107,8 @@ TEST(PerShipSum, HandPickedRows) {
     }
 }
 
-TEST(PerShipSum, NaNStaysNaN) {
+TEST(PerShipSum, NaNStaysNaN)
+{
     // clang-format off
     const std::vector<Row> rows = {
         {kNaN, 1, 1, 5}, {-kNaN, -2, 3, 5}, {1, kNaN, 1, 5}, {1, 1, kNaN, 5}, {kInf, -kInf, 1, 5},
@@ -131,7 +135,8 @@ public:
     explicit RowMaker(uint64_t seed) : rng_(seed) {}
 
     // A count from 1 to max, small ones as likely as big ones (log-uniform).
-    int32_t Count(int32_t max) {
+    int32_t Count(int32_t max)
+    {
         const double e = std::uniform_real_distribution<double>(0, std::log(double(max)))(rng_);
         return std::max<int32_t>(1, std::min<int32_t>(max, int32_t(std::exp(e))));
     }
@@ -139,14 +144,19 @@ public:
     bool Coin() { return Int(0, 1) == 1; }
     double Sign() { return Coin() ? -1.0 : 1.0; }
     // A full 53-bit significand in [1, 2).
-    double Significand() {
+    double Significand()
+    {
         return 1.0 + double(std::uniform_int_distribution<uint64_t>(0, (uint64_t{1} << 52) - 1)(rng_)) * 0x1p-52;
     }
     // A significand with only a few bits set, so sums stay exact for a while and ties happen.
     double ShortSignificand() { return 1.0 + Int(0, 255) / 256.0; }
-    double Value(int elo, int ehi) { return Sign() * std::ldexp(Coin() ? Significand() : ShortSignificand(), Int(elo, ehi)); }
+    double Value(int elo, int ehi)
+    {
+        return Sign() * std::ldexp(Coin() ? Significand() : ShortSignificand(), Int(elo, ehi));
+    }
 
-    Row Make() {
+    Row Make()
+    {
         const int32_t kMaxCount = 1000000;
         // The x87 unit takes a slow path for subnormal and infinite operands: fewer ships there.
         const int32_t kSlowCount = 3000;
@@ -199,7 +209,7 @@ public:
                 const double P = Value(-60, 0);
                 return {P, Value(10, 60), Value(-2, 2), Count(kMaxCount)};
             }
-            case 9: {  // subnormal P, increment at a double tie or an extended tie of its binade
+            case 9: {                       // subnormal P, increment at a double tie or an extended tie of its binade
                 const int ka = Int(0, 51);  // P = m * 2^-1074 with m in [2^ka, 2^(ka+1))
                 const double m = std::ldexp(1.0, ka) + Int(0, 1 << 20) % int(std::ldexp(1.0, std::min(ka, 20)));
                 const double units = Int(0, 3) + 0.5 + Int(-2, 2) * std::ldexp(1.0, ka - 64);
@@ -218,7 +228,8 @@ private:
     std::mt19937_64 rng_;
 };
 
-TEST(PerShipSum, FastMatchesLiteralOnRandomRows) {
+TEST(PerShipSum, FastMatchesLiteralOnRandomRows)
+{
     const uint64_t seed = 20021103;
     RowMaker maker(seed);
     int mismatches = 0;
@@ -236,7 +247,8 @@ TEST(PerShipSum, FastMatchesLiteralOnRandomRows) {
 
 // Rows cut at every count along the way: each prefix must agree with the loop, which checks
 // every intermediate P rather than only the last one.
-TEST(PerShipSum, FastMatchesLiteralAtEveryCount) {
+TEST(PerShipSum, FastMatchesLiteralAtEveryCount)
+{
     RowMaker maker(7);
     for (int i = 0; i < 200; ++i) {
         const Row r = maker.Make();
@@ -252,7 +264,8 @@ TEST(PerShipSum, FastMatchesLiteralAtEveryCount) {
 }
 
 // A few long rows through many binades, beyond the counts above.
-TEST(PerShipSum, FastMatchesLiteralOnLongRows) {
+TEST(PerShipSum, FastMatchesLiteralOnLongRows)
+{
     // clang-format off
     const std::vector<Row> rows = {
         {0, 0.1, 1, 20000000},
@@ -269,7 +282,8 @@ TEST(PerShipSum, FastMatchesLiteralOnLongRows) {
 
 // Counts too big for the loop: a row split in two must give the same P as the row taken
 // whole, and the work must not grow with the count.
-TEST(PerShipSum, HugeCountsSplitAndStayCheap) {
+TEST(PerShipSum, HugeCountsSplitAndStayCheap)
+{
     RowMaker maker(99);
     int64_t worst = 0;
     for (int i = 0; i < 2000; ++i) {

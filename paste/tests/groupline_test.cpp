@@ -10,9 +10,9 @@
 namespace {
 
 // cp1251 bytes of a few Russian words.
-const std::string kCruiserRu = "\xCA\xF0\xE5\xE9\xF1\xE5\xF0";              // Крейсер
-const std::string kScoutRu = "\xF0\xE0\xE7\xE2\xE5\xE4\xF7\xE8\xEA";        // разведчик
-const std::string kRaceRu = "\xF0\xE0\xF1\xE0";                             // раса
+const std::string kCruiserRu = "\xCA\xF0\xE5\xE9\xF1\xE5\xF0";        // Крейсер
+const std::string kScoutRu = "\xF0\xE0\xE7\xE2\xE5\xE4\xF7\xE8\xEA";  // разведчик
+const std::string kRaceRu = "\xF0\xE0\xF1\xE0";                       // раса
 
 const std::string kExampleHeader = "GRP # NAME WEIGHT DRV Q CSPEED FLEET STATE RACE";
 
@@ -35,8 +35,8 @@ ColumnMap MapOf(const std::vector<int>& v)
 
 std::vector<int> Entries(const ColumnMap& m)
 {
-    return {m.ColGrp, m.ColShips, m.ColName, m.ColWeight, m.ColDrive,
-            m.ColCargo, m.ColSpeed, m.ColFleet, m.ColState, m.ColRace};
+    return {m.ColGrp,   m.ColShips, m.ColName,  m.ColWeight, m.ColDrive,
+            m.ColCargo, m.ColSpeed, m.ColFleet, m.ColState,  m.ColRace};
 }
 
 // The map after the example header: GRP is word 1 ... RACE word 10.
@@ -156,11 +156,20 @@ TEST(ConvertGroupLine, WorkedExample)
     ASSERT_TRUE(RecognizeHeader(kExampleHeader, map));
     CheckLines(
         {
-            {"A", "3 5 Cruiser 99.5 2.5 0.5 12.5 F1 IN_ORBIT Rx", true, true,
+            {"A",
+             "3 5 Cruiser 99.5 2.5 0.5 12.5 F1 IN_ORBIT Rx",
+             true,
+             true,
              {"", "Cruiser", "5", "100.000", "25.000", "2.5", "12.5", "Rx Grp=3  [IN_ORBIT]  Fleet=F1"}},
-            {"B", "4 2 Scout 10 1 0 20 in_space Rx", true, true,
+            {"B",
+             "4 2 Scout 10 1 0 20 in_space Rx",
+             true,
+             true,
              {"", "Scout", "2", "10.000", "10.000", "1", "20", "Rx Grp=4  [in_space]  Fleet=-"}},
-            {"C", "     2 Scout 10 0 0 0 IN_SPACE Rx", true, true,
+            {"C",
+             "     2 Scout 10 0 0 0 IN_SPACE Rx",
+             true,
+             true,
              {"", "Scout", "2", "10.000", "0.000", "0", "0", "Rx Grp=-1  [IN_SPACE]  Fleet=-"}},
             {"D", "Total 7", true, false, {}},
         },
@@ -170,12 +179,12 @@ TEST(ConvertGroupLine, WorkedExample)
 TEST(ConvertGroupLine, IndentAndBlankLines)
 {
     const std::string tail = "3 5 Cruiser 99.5 2.5 0.5 12.5 F1 IN_ORBIT Rx";
-    const std::array<std::string, 8> kept = {"", "Cruiser", "5", "100.000", "25.000", "2.5", "12.5",
-                                             "Rx Grp=3  [IN_ORBIT]  Fleet=F1"};
+    const std::array<std::string, 8> kept = {"",       "Cruiser", "5",    "100.000",
+                                             "25.000", "2.5",     "12.5", "Rx Grp=3  [IN_ORBIT]  Fleet=F1"};
     // With "-1" in front every word moves one place right: WEIGHT (word 4) is now "Cruiser",
     // DRV 99.5, Q 2.5, CSPEED 0.5 and RACE (word 10) IN_ORBIT.
-    const std::array<std::string, 8> shifted = {"", "5", "3", "2.500", "0.001", "99.5", "0.5",
-                                                "IN_ORBIT Grp=-1  [F1]  Fleet=12.5"};
+    const std::array<std::string, 8> shifted = {"",      "5",    "3",   "2.500",
+                                                "0.001", "99.5", "0.5", "IN_ORBIT Grp=-1  [F1]  Fleet=12.5"};
     CheckLines(
         {
             {"three spaces keep the words", "   " + tail, true, true, kept},
@@ -199,23 +208,47 @@ TEST(ConvertGroupLine, StateKeywordAndEmptyFleet)
 {
     CheckLines(
         {
-            {"launched in lower case", "3 5 Cruiser 10 1 0 20 F1 launched Rx", true, true,
+            {"launched in lower case",
+             "3 5 Cruiser 10 1 0 20 F1 launched Rx",
+             true,
+             true,
              {"", "Cruiser", "5", "10.000", "10.000", "1", "20", "Rx Grp=3  [launched]  Fleet=F1"}},
-            {"Upgrade in mixed case", "3 5 Cruiser 10 1 0 20 F1 Upgrade Rx", true, true,
+            {"Upgrade in mixed case",
+             "3 5 Cruiser 10 1 0 20 F1 Upgrade Rx",
+             true,
+             true,
              {"", "Cruiser", "5", "10.000", "10.000", "1", "20", "Rx Grp=3  [Upgrade]  Fleet=F1"}},
-            {"keyword inside a longer word still makes a group line", "3 5 Cruiser 10 1 0 20 F1 xIN_ORBITx Rx", true,
-             true, {"", "Cruiser", "5", "10.000", "10.000", "1", "20", "Rx Grp=3  [xIN_ORBITx]  Fleet=F1"}},
-            {"keyword as FLEET word gets a single -", "3 5 Cruiser 10 1 0 20 upgrade Rx", true, true,
+            {"keyword inside a longer word still makes a group line",
+             "3 5 Cruiser 10 1 0 20 F1 xIN_ORBITx Rx",
+             true,
+             true,
+             {"", "Cruiser", "5", "10.000", "10.000", "1", "20", "Rx Grp=3  [xIN_ORBITx]  Fleet=F1"}},
+            {"keyword as FLEET word gets a single -",
+             "3 5 Cruiser 10 1 0 20 upgrade Rx",
+             true,
+             true,
              {"", "Cruiser", "5", "10.000", "10.000", "1", "20", "Rx Grp=3  [upgrade]  Fleet=-"}},
-            {"keyword twice: still one insertion", "3 5 Cruiser 10 1 0 20 LAUNCHED Rx LAUNCHED", true, true,
+            {"keyword twice: still one insertion",
+             "3 5 Cruiser 10 1 0 20 LAUNCHED Rx LAUNCHED",
+             true,
+             true,
              {"", "Cruiser", "5", "10.000", "10.000", "1", "20", "Rx Grp=3  [LAUNCHED]  Fleet=-"}},
-            {"a FLEET word that contains a keyword is a fleet name", "3 5 Cruiser 10 1 0 20 IN_SPACE2 IN_SPACE Rx",
-             true, true, {"", "Cruiser", "5", "10.000", "10.000", "1", "20", "Rx Grp=3  [IN_SPACE]  Fleet=IN_SPACE2"}},
+            {"a FLEET word that contains a keyword is a fleet name",
+             "3 5 Cruiser 10 1 0 20 IN_SPACE2 IN_SPACE Rx",
+             true,
+             true,
+             {"", "Cruiser", "5", "10.000", "10.000", "1", "20", "Rx Grp=3  [IN_SPACE]  Fleet=IN_SPACE2"}},
             // IN_ORBIT is searched before IN_SPACE, so the insertion goes in front of IN_ORBIT
             // even though IN_SPACE stands earlier in the line.
-            {"insertion point follows the search order", "3 5 Cruiser 10 1 0 20 IN_SPACE IN_ORBIT Rx", true, true,
+            {"insertion point follows the search order",
+             "3 5 Cruiser 10 1 0 20 IN_SPACE IN_ORBIT Rx",
+             true,
+             true,
              {"", "Cruiser", "5", "10.000", "10.000", "1", "20", "IN_ORBIT Grp=3  [-]  Fleet=IN_SPACE"}},
-            {"keyword as the very first word", "IN_ORBIT 5 Cruiser 10 1 0 20 F1 IN_SPACE Rx", true, true,
+            {"keyword as the very first word",
+             "IN_ORBIT 5 Cruiser 10 1 0 20 F1 IN_SPACE Rx",
+             true,
+             true,
              {"", "Cruiser", "5", "10.000", "10.000", "1", "20", "Rx Grp=IN_ORBIT  [IN_SPACE]  Fleet=F1"}},
         },
         ExampleMap());
@@ -225,23 +258,50 @@ TEST(ConvertGroupLine, NumbersAndShortLines)
 {
     CheckLines(
         {
-            {"DRV 0 gives no division", "3 5 Cruiser 99.5 0 0.5 12.5 F1 IN_ORBIT Rx", true, true,
+            {"DRV 0 gives no division",
+             "3 5 Cruiser 99.5 0 0.5 12.5 F1 IN_ORBIT Rx",
+             true,
+             true,
              {"", "Cruiser", "5", "100.000", "0.000", "0", "12.5", "Rx Grp=3  [IN_ORBIT]  Fleet=F1"}},
-            {"DRV - reads 0", "3 5 Cruiser 99.5 - 0.5 12.5 F1 IN_ORBIT Rx", true, true,
+            {"DRV - reads 0",
+             "3 5 Cruiser 99.5 - 0.5 12.5 F1 IN_ORBIT Rx",
+             true,
+             true,
              {"", "Cruiser", "5", "100.000", "0.000", "-", "12.5", "Rx Grp=3  [IN_ORBIT]  Fleet=F1"}},
-            {"partly numeric words read 0", "3 5 Cruiser 99.5abc 2.5 0.5kg 12.5 F1 IN_ORBIT Rx", true, true,
+            {"partly numeric words read 0",
+             "3 5 Cruiser 99.5abc 2.5 0.5kg 12.5 F1 IN_ORBIT Rx",
+             true,
+             true,
              {"", "Cruiser", "5", "0.000", "0.000", "2.5", "12.5", "Rx Grp=3  [IN_ORBIT]  Fleet=F1"}},
-            {"comma is no decimal point", "3 5 Cruiser 99,5 2.5 0.5 12.5 F1 IN_ORBIT Rx", true, true,
+            {"comma is no decimal point",
+             "3 5 Cruiser 99,5 2.5 0.5 12.5 F1 IN_ORBIT Rx",
+             true,
+             true,
              {"", "Cruiser", "5", "0.500", "0.125", "2.5", "12.5", "Rx Grp=3  [IN_ORBIT]  Fleet=F1"}},
-            {"signs, exponents and a bare point", "3 5 Cruiser +1e2 -2 . 4 F1 IN_ORBIT Rx", true, true,
+            {"signs, exponents and a bare point",
+             "3 5 Cruiser +1e2 -2 . 4 F1 IN_ORBIT Rx",
+             true,
+             true,
              {"", "Cruiser", "5", "100.000", "-10.000", "-2", "4", "Rx Grp=3  [IN_ORBIT]  Fleet=F1"}},
-            {"halves round away from zero", "3 5 Cruiser 0.0625 1 0 20 F1 IN_ORBIT Rx", true, true,
+            {"halves round away from zero",
+             "3 5 Cruiser 0.0625 1 0 20 F1 IN_ORBIT Rx",
+             true,
+             true,
              {"", "Cruiser", "5", "0.063", "0.063", "1", "20", "Rx Grp=3  [IN_ORBIT]  Fleet=F1"}},
-            {"no RACE word: text begins with Grp", "3 5 Cruiser 99.5 2.5 0.5 12.5 F1 IN_ORBIT", true, true,
+            {"no RACE word: text begins with Grp",
+             "3 5 Cruiser 99.5 2.5 0.5 12.5 F1 IN_ORBIT",
+             true,
+             true,
              {"", "Cruiser", "5", "100.000", "25.000", "2.5", "12.5", " Grp=3  [IN_ORBIT]  Fleet=F1"}},
-            {"too short for DRV and beyond", "3 5 IN_ORBIT", true, true,
+            {"too short for DRV and beyond",
+             "3 5 IN_ORBIT",
+             true,
+             true,
              {"", "IN_ORBIT", "5", "0.000", "0.000", "", "", " Grp=3  []  Fleet="}},
-            {"keyword alone", "in_orbit", true, true,
+            {"keyword alone",
+             "in_orbit",
+             true,
+             true,
              {"", "", "", "0.000", "0.000", "", "", " Grp=in_orbit  []  Fleet="}},
         },
         ExampleMap());
@@ -251,11 +311,20 @@ TEST(ConvertGroupLine, CyrillicWordsPassUnchanged)
 {
     CheckLines(
         {
-            {"Cyrillic name and race", "3 5 " + kCruiserRu + " 99.5 2.5 0.5 12.5 F1 IN_ORBIT " + kRaceRu, true, true,
+            {"Cyrillic name and race",
+             "3 5 " + kCruiserRu + " 99.5 2.5 0.5 12.5 F1 IN_ORBIT " + kRaceRu,
+             true,
+             true,
              {"", kCruiserRu, "5", "100.000", "25.000", "2.5", "12.5", kRaceRu + " Grp=3  [IN_ORBIT]  Fleet=F1"}},
-            {"Cyrillic name, no fleet", "4 2 " + kScoutRu + " 10 1 0 20 in_space " + kRaceRu, true, true,
+            {"Cyrillic name, no fleet",
+             "4 2 " + kScoutRu + " 10 1 0 20 in_space " + kRaceRu,
+             true,
+             true,
              {"", kScoutRu, "2", "10.000", "10.000", "1", "20", kRaceRu + " Grp=4  [in_space]  Fleet=-"}},
-            {"Cyrillic fleet name", "4 2 " + kScoutRu + " 10 1 0 20 " + kCruiserRu + " LAUNCHED Rx", true, true,
+            {"Cyrillic fleet name",
+             "4 2 " + kScoutRu + " 10 1 0 20 " + kCruiserRu + " LAUNCHED Rx",
+             true,
+             true,
              {"", kScoutRu, "2", "10.000", "10.000", "1", "20", "Rx Grp=4  [LAUNCHED]  Fleet=" + kCruiserRu}},
         },
         ExampleMap());
@@ -265,12 +334,18 @@ TEST(ConvertGroupLine, StartMapOnAFullViewerLine)
 {
     // 21 words as the viewer lays them out; the words between the mapped ones are other columns.
     const std::string line = "7 12 Dreadnought 250 3.5 c6 c7 c8 c9 50 c11 c12 c13 c14 c15 c16 8.4 c18 Home In_Orbit Rx";
-    CheckLines({{"start map", line, true, true,
+    CheckLines({{"start map",
+                 line,
+                 true,
+                 true,
                  {"", "Dreadnought", "12", "300.000", "36.000", "3.5", "8.4", "Rx Grp=7  [In_Orbit]  Fleet=Home"}}},
                ColumnMap{});
     // Without a FLEET word the keyword slides to word 19 and gets its "-" back.
     const std::string noFleet = "7 12 Dreadnought 250 3.5 c6 c7 c8 c9 50 c11 c12 c13 c14 c15 c16 8.4 c18 In_Orbit Rx";
-    CheckLines({{"start map, no fleet", noFleet, true, true,
+    CheckLines({{"start map, no fleet",
+                 noFleet,
+                 true,
+                 true,
                  {"", "Dreadnought", "12", "300.000", "36.000", "3.5", "8.4", "Rx Grp=7  [In_Orbit]  Fleet=-"}}},
                ColumnMap{});
 }

@@ -14,7 +14,8 @@ const Clock::time_point kT0 = Clock::time_point{} + std::chrono::hours(1);
 
 Clock::time_point At(long long ms) { return kT0 + milliseconds(ms); }
 
-const std::string kCopy = "GRP # NAME WEIGHT DRV Q CSPEED FLEET STATE RACE\r\n3 5 Cruiser 99.5 2.5 0.5 12.5 F1 IN_ORBIT Rx\r\n";
+const std::string kCopy =
+    "GRP # NAME WEIGHT DRV Q CSPEED FLEET STATE RACE\r\n3 5 Cruiser 99.5 2.5 0.5 12.5 F1 IN_ORBIT Rx\r\n";
 const std::string kOther = "GRP # NAME WEIGHT DRV Q CSPEED FLEET STATE RACE\r\n7 3 Scout 10 1 0 20 F7 IN_SPACE Rx\r\n";
 const std::string kWords = "hello world";
 
@@ -35,8 +36,7 @@ TEST_P(ReofferCases, Decides)
     const Case& c = GetParam();
     ReofferRule rule(c.path);
     const long long n = static_cast<long long>(c.taken.size());
-    for (long long i = 0; i < n; ++i)
-        rule.Emptied(c.taken[i], At(-10000 * (n - 1 - i)));
+    for (long long i = 0; i < n; ++i) rule.Emptied(c.taken[i], At(-10000 * (n - 1 - i)));
     EXPECT_EQ(rule.IsReoffer(c.offered, At(c.offeredMs)), c.reoffer);
 }
 
@@ -46,16 +46,25 @@ const ClipboardPath B = ClipboardPath::Bridged;
 INSTANTIATE_TEST_SUITE_P(
     Rule, ReofferCases,
     ::testing::Values(
-        Case{"NothingTakenYet", D, {}, kCopy, 5, false},
-        Case{"SameTextAtOnce", D, {kCopy}, kCopy, 0, true},
+        Case{"NothingTakenYet", D, {}, kCopy, 5, false}, Case{"SameTextAtOnce", D, {kCopy}, kCopy, 0, true},
         Case{"SameTextAfter14ms", D, {kCopy}, kCopy, 14, true},
         Case{"SameTextAfterHalfASecond", D, {kCopy}, kCopy, 500, true},
         Case{"SameTextAtTheEdge", D, {kCopy}, kCopy, 1000, true},
         Case{"SameTextJustAfterTheEdge", D, {kCopy}, kCopy, 1001, false},
         Case{"SameRowsCopiedAgainSecondsLater", D, {kCopy}, kCopy, 3000, false},
         Case{"ReportedWhileWeWereEmptying", D, {kCopy}, kCopy, -3, true},
-        Case{"LfForCrLf", D, {kCopy}, "GRP # NAME WEIGHT DRV Q CSPEED FLEET STATE RACE\n3 5 Cruiser 99.5 2.5 0.5 12.5 F1 IN_ORBIT Rx\n", 10, true},
-        Case{"CrForCrLfAndNoFinalBreak", D, {kCopy}, "GRP # NAME WEIGHT DRV Q CSPEED FLEET STATE RACE\r3 5 Cruiser 99.5 2.5 0.5 12.5 F1 IN_ORBIT Rx", 10, true},
+        Case{"LfForCrLf",
+             D,
+             {kCopy},
+             "GRP # NAME WEIGHT DRV Q CSPEED FLEET STATE RACE\n3 5 Cruiser 99.5 2.5 0.5 12.5 F1 IN_ORBIT Rx\n",
+             10,
+             true},
+        Case{"CrForCrLfAndNoFinalBreak",
+             D,
+             {kCopy},
+             "GRP # NAME WEIGHT DRV Q CSPEED FLEET STATE RACE\r3 5 Cruiser 99.5 2.5 0.5 12.5 F1 IN_ORBIT Rx",
+             10,
+             true},
         Case{"EndsAtANul", D, {kWords}, std::string("hello world\0tail", 16), 10, true},
         Case{"AnotherTextAtOnce", D, {kCopy}, kOther, 5, false},
         Case{"OneMoreSpaceIsAnotherText", D, {kWords}, "hello world ", 5, false},

@@ -33,7 +33,8 @@ struct Case {
     Want want;
 };
 
-const std::vector<Case>& Cases() {
+const std::vector<Case>& Cases()
+{
     // clang-format off
     static const std::vector<Case> cases = {
         {"writable folder", [](const TempFolder& t) {
@@ -53,13 +54,15 @@ const std::vector<Case>& Cases() {
     return cases;
 }
 
-std::vector<std::string> Entries(const std::string& dir) {
+std::vector<std::string> Entries(const std::string& dir)
+{
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
     return names;
 }
 
-TEST(ChooseDataDir, ProgramFolderWhenAFileCanBeMadeThereElseTheUserFolderCreated) {
+TEST(ChooseDataDir, ProgramFolderWhenAFileCanBeMadeThereElseTheUserFolderCreated)
+{
     for (const Case& c : Cases()) {
         SCOPED_TRACE(c.name);
         TempFolder tmp;
@@ -81,7 +84,8 @@ TEST(ChooseDataDir, ProgramFolderWhenAFileCanBeMadeThereElseTheUserFolderCreated
     }
 }
 
-TEST(ChooseDataDir, KeepsAnExistingUserFolderAndItsFiles) {
+TEST(ChooseDataDir, KeepsAnExistingUserFolderAndItsFiles)
+{
     TempFolder tmp;
     fs::create_directories(tmp.Path("user"));
     tmp.Put("user/wMorvane.ini", "[RESULT]\r\nRowCount=3\r\n");
@@ -94,7 +98,8 @@ TEST(ChooseDataDir, KeepsAnExistingUserFolderAndItsFiles) {
               fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
 }
 
-TEST(ChooseDataDir, UserFolderThatCannotBeMadeIsAFileErrorNamingIt) {
+TEST(ChooseDataDir, UserFolderThatCannotBeMadeIsAFileErrorNamingIt)
+{
     TempFolder tmp;
     tmp.Put("file", "x");
     const struct {
@@ -117,7 +122,8 @@ TEST(ChooseDataDir, UserFolderThatCannotBeMadeIsAFileErrorNamingIt) {
     EXPECT_EQ(tmp.Get("file"), "x");
 }
 
-TEST(ChooseDataDir, AsksTheProbeAboutTheProgramFolderOnly) {
+TEST(ChooseDataDir, AsksTheProbeAboutTheProgramFolderOnly)
+{
     for (const bool writable : {true, false}) {
         SCOPED_TRACE(writable ? "writable" : "not writable");
         TempFolder tmp;
@@ -134,7 +140,8 @@ TEST(ChooseDataDir, AsksTheProbeAboutTheProgramFolderOnly) {
 
 // An installed copy keeps to the per-user folder although its folder can be written (as it can
 // for root): nothing is ever written beside it. Any other folder still decides by writability.
-TEST(ChooseDataDir, InstallFolderGivesTheUserFolderWhateverItsRights) {
+TEST(ChooseDataDir, InstallFolderGivesTheUserFolderWhateverItsRights)
+{
     TempFolder tmp;
     fs::create_directories(tmp.Path("usr/games"));
     fs::create_directory(tmp.Path("build"));
@@ -173,7 +180,8 @@ TEST(ChooseDataDir, InstallFolderGivesTheUserFolderWhateverItsRights) {
 
 // Runs body in a child process whose view of dir is a read-only bind mount, which ends with the
 // child. Gives body's text, or "" with why set when this system cannot make such a mount for us.
-std::string InReadOnlyMount(const std::string& dir, const std::function<std::string()>& body, std::string& why) {
+std::string InReadOnlyMount(const std::string& dir, const std::function<std::string()>& body, std::string& why)
+{
     int pipefd[2];
     if (::pipe(pipefd) != 0) {
         why = "pipe failed";
@@ -190,8 +198,7 @@ std::string InReadOnlyMount(const std::string& dir, const std::function<std::str
         };
         // As root a mount namespace is enough; others need a user namespace where they are root.
         if (::unshare(CLONE_NEWNS) != 0) {
-            if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
-                say(std::string("unshare: ") + std::strerror(errno), 2);
+            if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) say(std::string("unshare: ") + std::strerror(errno), 2);
             auto put = [](const char* file, const std::string& text) {
                 std::ofstream f(file);
                 f << text;
@@ -232,7 +239,8 @@ std::string InReadOnlyMount(const std::string& dir, const std::function<std::str
 
 // The case an installed copy meets: the folder exists, its permission bits may say "writable"
 // (they do for root), yet no file can be made in it.
-TEST(ChooseDataDir, ReadOnlyMountedProgramFolderGivesTheUserFolder) {
+TEST(ChooseDataDir, ReadOnlyMountedProgramFolderGivesTheUserFolder)
+{
     TempFolder tmp;
     fs::create_directory(tmp.Path("app"));
     const std::string program = tmp.Path("app");

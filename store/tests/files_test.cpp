@@ -21,7 +21,8 @@ namespace {
 
 // The message must name the file by its full path.
 template <class F>
-void ExpectFileErrorNaming(F&& action, const std::string& path) {
+void ExpectFileErrorNaming(F&& action, const std::string& path)
+{
     try {
         action();
         ADD_FAILURE() << "no FileError for " << path;
@@ -30,7 +31,8 @@ void ExpectFileErrorNaming(F&& action, const std::string& path) {
     }
 }
 
-TEST(ReadWholeFile, GivesEveryByte) {
+TEST(ReadWholeFile, GivesEveryByte)
+{
     TempFolder tmp;
     const std::string bytes = "a\r\nb\rc\n\0d\xFF"s;
     tmp.Put("f.txt", bytes);
@@ -39,7 +41,8 @@ TEST(ReadWholeFile, GivesEveryByte) {
     EXPECT_FALSE(FileExists(tmp.Path("none.txt")));
 }
 
-TEST(ReadWholeFile, FailureNamesTheFile) {
+TEST(ReadWholeFile, FailureNamesTheFile)
+{
     TempFolder tmp;
     std::filesystem::create_directory(tmp.Path("adir"));
     for (const std::string name : {"none.txt", "adir"}) {
@@ -48,7 +51,8 @@ TEST(ReadWholeFile, FailureNamesTheFile) {
     }
 }
 
-TEST(WriteFileAtomic, CreatesAndReplacesLeavingNoTemporaryFile) {
+TEST(WriteFileAtomic, CreatesAndReplacesLeavingNoTemporaryFile)
+{
     TempFolder tmp;
     const std::string path = tmp.Path("f.col");
     WriteFileAtomic(path, "a longer first text\r\n");
@@ -60,7 +64,8 @@ TEST(WriteFileAtomic, CreatesAndReplacesLeavingNoTemporaryFile) {
     EXPECT_EQ(tmp.Names(), std::set<std::string>{"f.col"});
 }
 
-TEST(WriteFileAtomic, FailedReplaceKeepsTheTargetAndCleansUp) {
+TEST(WriteFileAtomic, FailedReplaceKeepsTheTargetAndCleansUp)
+{
     TempFolder tmp;
     std::filesystem::create_directory(tmp.Path("target"));
     tmp.Put("target/inside", "kept");
@@ -69,7 +74,8 @@ TEST(WriteFileAtomic, FailedReplaceKeepsTheTargetAndCleansUp) {
     EXPECT_EQ(tmp.Names(), std::set<std::string>{"target"});
 }
 
-TEST(WriteFileAtomic, MissingFolderNamesTheFile) {
+TEST(WriteFileAtomic, MissingFolderNamesTheFile)
+{
     TempFolder tmp;
     const std::string path = tmp.Path("missing/f.col");
     ExpectFileErrorNaming([&] { WriteFileAtomic(path, "x"); }, path);
@@ -77,7 +83,8 @@ TEST(WriteFileAtomic, MissingFolderNamesTheFile) {
 }
 
 // A write that runs out of room part way (here: a file size limit) must leave the old file whole.
-TEST(WriteFileAtomic, WriteCutShortKeepsTheOldFile) {
+TEST(WriteFileAtomic, WriteCutShortKeepsTheOldFile)
+{
     TempFolder tmp;
     tmp.Put("f.col", "old\r\n");
     const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
@@ -100,7 +107,8 @@ TEST(WriteFileAtomic, WriteCutShortKeepsTheOldFile) {
     EXPECT_EQ(tmp.Names(), std::set<std::string>{"f.col"});
 }
 
-TEST(WriteFileAtomic, KeepsTheModeOfTheReplacedFile) {
+TEST(WriteFileAtomic, KeepsTheModeOfTheReplacedFile)
+{
     TempFolder tmp;
     tmp.Put("f.ini", "old");
     ASSERT_EQ(::chmod(tmp.Path("f.ini").c_str(), 0640), 0);
@@ -110,7 +118,8 @@ TEST(WriteFileAtomic, KeepsTheModeOfTheReplacedFile) {
     EXPECT_EQ(st.st_mode & 0777, 0640u);
 }
 
-TEST(WriteFileAtomic, ReplacesTheFileBehindALink) {
+TEST(WriteFileAtomic, ReplacesTheFileBehindALink)
+{
     TempFolder tmp;
     tmp.Put("real.ini", "old");
     std::filesystem::create_symlink(tmp.Path("real.ini"), tmp.Path("link.ini"));
@@ -120,7 +129,8 @@ TEST(WriteFileAtomic, ReplacesTheFileBehindALink) {
     EXPECT_EQ(tmp.Names(), (std::set<std::string>{"link.ini", "real.ini"}));
 }
 
-TEST(WriteFileAtomic, RefusesAReadOnlyFile) {
+TEST(WriteFileAtomic, RefusesAReadOnlyFile)
+{
     if (::geteuid() == 0) GTEST_SKIP() << "the superuser may write any file";
     TempFolder tmp;
     tmp.Put("f.txt", "old");
@@ -131,7 +141,8 @@ TEST(WriteFileAtomic, RefusesAReadOnlyFile) {
 
 }  // namespace
 
-TEST(ReadFileIfExists, NothingOnlyForAMissingFile) {
+TEST(ReadFileIfExists, NothingOnlyForAMissingFile)
+{
     TempFolder tmp;
     tmp.Put("f", "a\0b"s);
     EXPECT_EQ(ReadFileIfExists(tmp.Path("f")), std::optional<std::string>("a\0b"s));
@@ -145,7 +156,8 @@ TEST(ReadFileIfExists, NothingOnlyForAMissingFile) {
 
 // Temporary files of a save that was killed: those of ended processes and of this one go, those
 // of a running process (another copy saving right now) and every other name stay.
-TEST(RemoveStaleTemporaries, RemovesOnlyWhatNoRunningSaveOwns) {
+TEST(RemoveStaleTemporaries, RemovesOnlyWhatNoRunningSaveOwns)
+{
     TempFolder tmp;
     const pid_t ended = [] {
         const pid_t child = ::fork();
@@ -158,9 +170,13 @@ TEST(RemoveStaleTemporaries, RemovesOnlyWhatNoRunningSaveOwns) {
                       gone = std::to_string(ended);
     const std::set<std::string> removed = {"~0.col.~" + gone + "-1.tmp", "~7.col.~" + self + "-12.tmp",
                                            "wMorvane.ini.~" + gone + "-3.tmp"};
-    const std::set<std::string> kept = {"~0.col", "wMorvane.ini", "~1.col.~" + parent + "-2.tmp",
-                                        "~9.col.~" + gone + "-1.tmp", "~0.col.~" + gone + "-1.txt",
-                                        "~0.col.~x-1.tmp", "notes.~" + gone + "-1.tmp"};
+    const std::set<std::string> kept = {"~0.col",
+                                        "wMorvane.ini",
+                                        "~1.col.~" + parent + "-2.tmp",
+                                        "~9.col.~" + gone + "-1.tmp",
+                                        "~0.col.~" + gone + "-1.txt",
+                                        "~0.col.~x-1.tmp",
+                                        "notes.~" + gone + "-1.tmp"};
     for (const auto& name : removed) tmp.Put(name, "part");
     for (const auto& name : kept) tmp.Put(name, "keep");
     RemoveStaleTemporaries(tmp.Dir(), {"~0.col", "~1.col", "~7.col", "wMorvane.ini"});
@@ -169,7 +185,8 @@ TEST(RemoveStaleTemporaries, RemovesOnlyWhatNoRunningSaveOwns) {
 
 // A named pipe or a device in place of a file: refused at once, never waited on or read for ever,
 // never replaced.
-TEST(Files, NoRegularFileIsRefusedAtOnce) {
+TEST(Files, NoRegularFileIsRefusedAtOnce)
+{
     TempFolder tmp;
     ASSERT_EQ(::mkfifo(tmp.Path("pipe").c_str(), 0666), 0);
     ASSERT_EQ(::symlink("/dev/zero", tmp.Path("zero").c_str()), 0);

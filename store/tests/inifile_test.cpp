@@ -25,7 +25,8 @@ struct GetCase {
     std::string value;
 };
 
-TEST(IniGet, LooksUpLikeTheProfileFunctions) {
+TEST(IniGet, LooksUpLikeTheProfileFunctions)
+{
     // clang-format off
     const std::vector<GetCase> cases = {
         {"plain", "[RESULT]\r\nRowCount=5\r\n", "RESULT", "RowCount", true, "5"},
@@ -67,7 +68,8 @@ TEST(IniGet, LooksUpLikeTheProfileFunctions) {
     }
 }
 
-TEST(IniGet, HugeLineIsRead) {
+TEST(IniGet, HugeLineIsRead)
+{
     const std::string big(3'000'000, 'z');
     const std::string contents = "[S]\r\nA=" + big + "\r\nK=7\r\n";
     bool found = false;
@@ -83,7 +85,8 @@ struct SetCase {
     std::string after;
 };
 
-TEST(IniSet, ChangesOneLineAndKeepsEveryOtherByte) {
+TEST(IniSet, ChangesOneLineAndKeepsEveryOtherByte)
+{
     // clang-format off
     const std::vector<SetCase> cases = {
         {"new file", "", "S", "K", "v", "[S]\r\nK=v\r\n"},
@@ -120,7 +123,8 @@ TEST(IniSet, ChangesOneLineAndKeepsEveryOtherByte) {
     }
 }
 
-TEST(IniSet, ValueCannotAddKeysOrSections) {
+TEST(IniSet, ValueCannotAddKeysOrSections)
+{
     const std::string after = IniSet("", "RESULT", "MetaTow", "1\r\nYesMetaTow=1\r\n[COMMON]\nVornex=x");
     bool found = true;
     IniGet(after, "RESULT", "YesMetaTow", found);
@@ -130,12 +134,14 @@ TEST(IniSet, ValueCannotAddKeysOrSections) {
     EXPECT_EQ(IniGet(after, "RESULT", "MetaTow", found), "1YesMetaTow=1[COMMON]Vornex=x");
 }
 
-TEST(IniSet, HugeLineKept) {
+TEST(IniSet, HugeLineKept)
+{
     const std::string big = "[S]\r\nA=" + std::string(3'000'000, 'z') + "\r\n";
     EXPECT_EQ(IniSet(big, "S", "K", "1"), big + "K=1\r\n");
 }
 
-TEST(IniSet, RefusesNamesThatWouldBreakTheFile) {
+TEST(IniSet, RefusesNamesThatWouldBreakTheFile)
+{
     for (const auto& [section, key] : std::vector<std::pair<std::string, std::string>>{
              {"S", "K=V"}, {"S]", "K"}, {"S", "K\r\nX"}, {"", "K"}, {"S", ""}, {"S", ";K"}, {" S", "K"}, {"S", "[K"}}) {
         EXPECT_THROW(IniSet("", section, key, "v"), std::invalid_argument) << section << "/" << key;
@@ -148,14 +154,16 @@ protected:
     std::string ini = tmp.Path("wMorvane.ini");
 };
 
-TEST_F(IniFileTest, MissingFileGivesTrimmedDefaults) {
+TEST_F(IniFileTest, MissingFileGivesTrimmedDefaults)
+{
     EXPECT_EQ(IniReadString(ini, "RESULT", "SpeedFleet", "  0.00 "), "0.00");
     EXPECT_EQ(IniReadInteger(ini, "RESULT", "RowCount", 2), 2);
     EXPECT_TRUE(IniReadBool(ini, "RESULT", "YesMetaTow", true));
     EXPECT_FALSE(FileExists(ini));
 }
 
-TEST_F(IniFileTest, FirstWriteCreatesTheFile) {
+TEST_F(IniFileTest, FirstWriteCreatesTheFile)
+{
     IniWriteInteger(ini, "RESULT", "RowCount", -12);
     IniWriteBool(ini, "RESULT", "YesMetaTow", true);
     IniWriteBool(ini, "RESULT", "Off", false);
@@ -165,7 +173,8 @@ TEST_F(IniFileTest, FirstWriteCreatesTheFile) {
     EXPECT_EQ(tmp.Names(), std::set<std::string>{"wMorvane.ini"});
 }
 
-TEST_F(IniFileTest, ReadsIntegersAndBooleans) {
+TEST_F(IniFileTest, ReadsIntegersAndBooleans)
+{
     struct Case {
         const char* stored;  // nullptr: the key is missing
         int32_t integer;     // read with the default 9
@@ -202,13 +211,15 @@ TEST_F(IniFileTest, ReadsIntegersAndBooleans) {
     }
 }
 
-TEST_F(IniFileTest, EmptyValueReadsEmptyNotDefault) {
+TEST_F(IniFileTest, EmptyValueReadsEmptyNotDefault)
+{
     tmp.Put("wMorvane.ini", "[RESULT]\r\nMetaTow=   \r\n");
     EXPECT_EQ(IniReadString(ini, "RESULT", "MetaTow", "1"), "");
     EXPECT_EQ(IniReadInteger(ini, "RESULT", "MetaTow", 4), 4);
 }
 
-TEST_F(IniFileTest, WriteKeepsTheRestOfAnEditedFile) {
+TEST_F(IniFileTest, WriteKeepsTheRestOfAnEditedFile)
+{
     const std::string before = "; my notes\r\n[RESULT]\r\nRowCount = 3\nodd\r\r\n[Other]\r\nX=1";
     tmp.Put("wMorvane.ini", before);
     IniWriteInteger(ini, "RESULT", "rowcount", 4);
@@ -216,7 +227,8 @@ TEST_F(IniFileTest, WriteKeepsTheRestOfAnEditedFile) {
     EXPECT_EQ(tmp.Get("wMorvane.ini"), "; my notes\r\n[RESULT]\r\nRowCount = 4\nodd\r\r\n[Other]\r\nX=1\r\nY=2\r\n");
 }
 
-TEST_F(IniFileTest, UnwritableFileIsReportedByPath) {
+TEST_F(IniFileTest, UnwritableFileIsReportedByPath)
+{
     std::filesystem::create_directory(ini);
     EXPECT_EQ(IniReadString(ini, "RESULT", "SpeedFleet", "0.00"), "0.00");
     try {
@@ -229,10 +241,12 @@ TEST_F(IniFileTest, UnwritableFileIsReportedByPath) {
 
 }  // namespace
 
-TEST_F(IniFileTest, SeveralValuesInOneReplace) {
+TEST_F(IniFileTest, SeveralValuesInOneReplace)
+{
     tmp.Put("wMorvane.ini", "[Other]\r\nX=1\r\n[RESULT]\r\nRowCount=2\r\n");
-    IniWriteValues(ini, {{"RESULT", "RowCount", "5"}, {"COMMON", "A", " b "}, {"RESULT", "SpeedFleet", "1.5"},
-                         {"COMMON", "A", "c"}});
+    IniWriteValues(
+        ini,
+        {{"RESULT", "RowCount", "5"}, {"COMMON", "A", " b "}, {"RESULT", "SpeedFleet", "1.5"}, {"COMMON", "A", "c"}});
     EXPECT_EQ(tmp.Get("wMorvane.ini"),
               "[Other]\r\nX=1\r\n[RESULT]\r\nRowCount=5\r\nSpeedFleet=1.5\r\n\r\n[COMMON]\r\nA=c\r\n");
     EXPECT_EQ(tmp.Names(), std::set<std::string>{"wMorvane.ini"});
@@ -240,7 +254,8 @@ TEST_F(IniFileTest, SeveralValuesInOneReplace) {
 
 // A settings file that is there but cannot be read is left as it is, not replaced by one that
 // holds only the values written.
-TEST_F(IniFileTest, UnreadableFileIsNotOverwritten) {
+TEST_F(IniFileTest, UnreadableFileIsNotOverwritten)
+{
     tmp.Put("real.ini", "[RESULT]\r\nRowCount=7\r\n[Mine]\r\nKeep=1\r\n");
     ASSERT_EQ(::symlink("wMorvane.ini", ini.c_str()), 0);  // a link to itself: every open fails
     try {

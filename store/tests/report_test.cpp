@@ -15,10 +15,12 @@ const std::string kTop =
     "\r\n"
     "               \xD2\xE0\xE1\xEB\xE8\xF6\xE0 \xF0\xE0\xF1\xF7\xE5\xF2\xE0 \xF1\xEA\xEE\xF0\xEE\xF1\xF2\xE8 "
     "\xF4\xEB\xEE\xF2\xE0 \xEF\xF0\xE8 \xE1\xF3\xEA\xF1\xE8\xF0\xEE\xE2\xEA\xE5\r\n"
-    "                       (\xEF\xF0\xE8\xEC\xE5\xED\xE8\xF2\xE5\xEB\xFC\xED\xEE \xEA \xD2\xE0\xE2\xF0\xE5\xED\xE5)\r\n"
+    "                       (\xEF\xF0\xE8\xEC\xE5\xED\xE8\xF2\xE5\xEB\xFC\xED\xEE \xEA "
+    "\xD2\xE0\xE2\xF0\xE5\xED\xE5)\r\n"
     "\r\n";
 // "Метатехнология (буксировка) = "
-const std::string kMeta = "\xCC\xE5\xF2\xE0\xF2\xE5\xF5\xED\xEE\xEB\xEE\xE3\xE8\xFF (\xE1\xF3\xEA\xF1\xE8\xF0\xEE\xE2\xEA\xE0) = ";
+const std::string kMeta =
+    "\xCC\xE5\xF2\xE0\xF2\xE5\xF5\xED\xEE\xEB\xEE\xE3\xE8\xFF (\xE1\xF3\xEA\xF1\xE8\xF0\xEE\xE2\xEA\xE0) = ";
 // Lines 7 to 10.
 const std::string kHead =
     "\r\n"
@@ -43,7 +45,8 @@ struct Case {
     std::string expected;
 };
 
-TEST(BuildReport, WritesTheFixedLayout) {
+TEST(BuildReport, WritesTheFixedLayout)
+{
     const Row bee = {"1", "Bee", "10", "12.500", "3.000", "2.10", "8.400", "scouts"};
     const Row res = {"RES", "-", "12", "285.000", "30.000", "-", "2.000", "-"};
     const std::string beeLine = "   1|       Bee        |   10|     12.500|      3.000| 2.10|     8.400|scouts\r\n";
@@ -102,7 +105,8 @@ TEST(BuildReport, WritesTheFixedLayout) {
 }
 
 // With cells that fit, the bars of a row line stand under those of the header.
-TEST(ReportRowLine, BarsLineUpWithTheHeader) {
+TEST(ReportRowLine, BarsLineUpWithTheHeader)
+{
     kvGrid grid;
     SetupFleetTable(grid);
     for (int col = 0; col < kFleetColumns; ++col) grid.SetCell(col, 1, "7");

@@ -18,16 +18,18 @@ using namespace std::string_literals;
 
 namespace {
 
-const std::vector<std::string> kCaptions = {"N", "NameShip", "Count", "MassShip", "MassDrive", "TechDrive", "Speed",
-                                            "Text"};
+const std::vector<std::string> kCaptions = {"N",         "NameShip",  "Count", "MassShip",
+                                            "MassDrive", "TechDrive", "Speed", "Text"};
 
-std::vector<std::string> Column(const kvGrid& grid, int col) {
+std::vector<std::string> Column(const kvGrid& grid, int col)
+{
     std::vector<std::string> cells;
     for (int row = 0; row < grid.RowCount(); ++row) cells.push_back(grid.Cell(col, row));
     return cells;
 }
 
-void SetRow(kvGrid& grid, int row, const std::vector<std::string>& cells) {
+void SetRow(kvGrid& grid, int row, const std::vector<std::string>& cells)
+{
     for (int col = 0; col < static_cast<int>(cells.size()); ++col) grid.SetCell(col, row, cells[col]);
 }
 
@@ -38,7 +40,8 @@ protected:
     void Load() { LoadSettingsAndColumns(tmp.Dir(), grid, fields); }
 
     // A table after a calculation: two groups and the summary row.
-    void FillCalculated() {
+    void FillCalculated()
+    {
         grid.SetRowCount(4);
         SetRow(grid, 1, {"1", "Bee", "10", "12.500", "3.000", "2.10", "8.400", "scouts"});
         SetRow(grid, 2, {"2", "Hauler", "2", "80.000", "", "1.00", "2.000", ""});
@@ -50,7 +53,8 @@ protected:
     FormFields fields;
 };
 
-TEST_F(TableFilesTest, EmptyFolderGivesTheDefaults) {
+TEST_F(TableFilesTest, EmptyFolderGivesTheDefaults)
+{
     Load();
     EXPECT_EQ(grid.RowCount(), 2);
     for (int col = 0; col < kFleetColumns; ++col) EXPECT_EQ(grid.Cell(col, 0), kCaptions[col]) << col;
@@ -61,7 +65,8 @@ TEST_F(TableFilesTest, EmptyFolderGivesTheDefaults) {
     EXPECT_TRUE(tmp.Names().empty());
 }
 
-TEST_F(TableFilesTest, RowCountWithoutColumnFiles) {
+TEST_F(TableFilesTest, RowCountWithoutColumnFiles)
+{
     tmp.Put("wMorvane.ini", "[RESULT]\r\nRowCount=5\r\nSpeedFleet=12.500\r\nMetaTow= 2.5 \r\nYesMetaTow=2\r\n");
     Load();
     ASSERT_EQ(grid.RowCount(), 5);
@@ -72,7 +77,8 @@ TEST_F(TableFilesTest, RowCountWithoutColumnFiles) {
     EXPECT_TRUE(fields.metaOn);
 }
 
-TEST_F(TableFilesTest, RowCountIsBounded) {
+TEST_F(TableFilesTest, RowCountIsBounded)
+{
     // clang-format off
     const std::vector<std::pair<std::string, int>> cases = {
         {"7", 7}, {"2", 2}, {"1", 2}, {"0", 2}, {"-5", 2}, {"abc", 2}, {"2000000000", kMaxRowCount}};
@@ -148,7 +154,8 @@ TEST_F(TableFilesTest, ColumnFileFillsOnlyTheStoredRows) {
     }
 }
 
-TEST_F(TableFilesTest, UnreadableColumnFileStopsTheLoad) {
+TEST_F(TableFilesTest, UnreadableColumnFileStopsTheLoad)
+{
     tmp.Put("wMorvane.ini", "[RESULT]\r\nRowCount=3\r\n");
     tmp.Put("~0.col", "N\r\n1\r\n2\r\n");
     tmp.Put("~1.col", "Ship\r\nA\r\nB\r\n");
@@ -166,7 +173,8 @@ TEST_F(TableFilesTest, UnreadableColumnFileStopsTheLoad) {
     EXPECT_EQ(Column(grid, 3), (std::vector<std::string>{"MassShip", "", ""}));
 }
 
-TEST_F(TableFilesTest, ColumnFileHoldsEveryCellAsItIs) {
+TEST_F(TableFilesTest, ColumnFileHoldsEveryCellAsItIs)
+{
     grid.SetRowCount(4);
     grid.SetCell(1, 1, "  Bee ");
     grid.SetCell(1, 2, "two\r\nlines\0x"s);
@@ -174,7 +182,8 @@ TEST_F(TableFilesTest, ColumnFileHoldsEveryCellAsItIs) {
     EXPECT_EQ(FormatColumnFile(grid, 0), "N\r\n1\r\n\r\n\r\n");
 }
 
-TEST_F(TableFilesTest, SaveAfterCalculationWritesTableAndResult) {
+TEST_F(TableFilesTest, SaveAfterCalculationWritesTableAndResult)
+{
     FillCalculated();
     fields = {"2.000", " 3 ", true};
     SaveAfterCalculation(tmp.Dir(), grid, fields);
@@ -187,7 +196,8 @@ TEST_F(TableFilesTest, SaveAfterCalculationWritesTableAndResult) {
     EXPECT_EQ(tmp.Names(), expected);
 }
 
-TEST_F(TableFilesTest, SaveAtCloseFillsBlanksAndWritesCommon) {
+TEST_F(TableFilesTest, SaveAtCloseFillsBlanksAndWritesCommon)
+{
     FillCalculated();
     tmp.Put("wMorvane.ini", "; kept\r\n[RESULT]\r\nRowCount=9\r\nSpeedFleet=1.000\r\nMetaTow=5\r\nYesMetaTow=1\r\n");
     fields = {"2.000", "7", false};
@@ -204,7 +214,8 @@ TEST_F(TableFilesTest, SaveAtCloseFillsBlanksAndWritesCommon) {
 }
 
 // Edit2 and CheckBox2 reach the file only through a calculation; the close keeps the table.
-TEST_F(TableFilesTest, SavedTableLoadsBack) {
+TEST_F(TableFilesTest, SavedTableLoadsBack)
+{
     FillCalculated();
     SaveAfterCalculation(tmp.Dir(), grid, {"2.000", "1.5", true});
     grid.SetCell(1, 1, "Wasp");
@@ -222,7 +233,8 @@ TEST_F(TableFilesTest, SavedTableLoadsBack) {
 }
 
 // Which file of the sequence fails; the files before it are new, the files after it old.
-TEST_F(TableFilesTest, FailedSaveStopsAtTheFailingFile) {
+TEST_F(TableFilesTest, FailedSaveStopsAtTheFailingFile)
+{
     std::vector<std::string> order;
     for (int col = 0; col < kColumnFiles; ++col) order.push_back(ColumnFileName(col));
     order.push_back("wMorvane.ini");
@@ -248,7 +260,8 @@ TEST_F(TableFilesTest, FailedSaveStopsAtTheFailingFile) {
                     SaveAfterCalculation(folder.Dir(), g, fields);
             } catch (const FileError& e) {
                 threw = true;
-                EXPECT_NE(std::string(e.what()).find(folder.Path(failing)), std::string::npos) << label << ": " << e.what();
+                EXPECT_NE(std::string(e.what()).find(folder.Path(failing)), std::string::npos)
+                    << label << ": " << e.what();
             }
             EXPECT_TRUE(threw) << label;
             bool before = true;
@@ -270,7 +283,8 @@ TEST_F(TableFilesTest, FailedSaveStopsAtTheFailingFile) {
     }
 }
 
-TEST_F(TableFilesTest, SaveIntoMissingFolderNamesTheFirstFile) {
+TEST_F(TableFilesTest, SaveIntoMissingFolderNamesTheFirstFile)
+{
     const std::string dir = tmp.Path("gone/");
     try {
         SaveAfterCalculation(dir, grid, fields);
@@ -284,23 +298,28 @@ TEST_F(TableFilesTest, SaveIntoMissingFolderNamesTheFirstFile) {
 // A table beside the program ("app") and a per-user folder ("user") that may hold one already.
 class TakeTableFilesTest : public ::testing::Test {
 protected:
-    TakeTableFilesTest() {
+    TakeTableFilesTest()
+    {
         std::filesystem::create_directory(tmp.Path("app"));
         std::filesystem::create_directory(tmp.Path("user"));
     }
-    static std::vector<std::string> AllNames() {
+    static std::vector<std::string> AllNames()
+    {
         std::vector<std::string> names{kSettingsFile};
         for (int col = 0; col < kColumnFiles; ++col) names.push_back(ColumnFileName(col));
         return names;
     }
     // Bytes the load would change if it ever touched them: cp1251, a lone CR, NUL, no final break.
-    static std::string Bytes(const std::string& name) {
+    static std::string Bytes(const std::string& name)
+    {
         return name + "\r\n\xCA\xF0\xE5\xE9\xF1\xE5\xF0\r\n\r\nx\ry\0z"s;
     }
-    void PutTable(const std::string& dir) {
+    void PutTable(const std::string& dir)
+    {
         for (const std::string& name : AllNames()) tmp.Put(dir + "/" + name, Bytes(name));
     }
-    std::set<std::string> Names(const std::string& dir) const {
+    std::set<std::string> Names(const std::string& dir) const
+    {
         std::set<std::string> names;
         for (const auto& e : std::filesystem::directory_iterator(tmp.Path(dir)))
             names.insert(e.path().filename().string());
@@ -311,7 +330,8 @@ protected:
     TempFolder tmp;
 };
 
-TEST_F(TakeTableFilesTest, EmptyUserFolderTakesEveryFileByteForByteAndLoadsIt) {
+TEST_F(TakeTableFilesTest, EmptyUserFolderTakesEveryFileByteForByteAndLoadsIt)
+{
     PutTable("app");
     tmp.Put("app/notes.txt", "not ours");
     ASSERT_TRUE(Take());
@@ -343,7 +363,8 @@ TEST_F(TakeTableFilesTest, EmptyUserFolderTakesEveryFileByteForByteAndLoadsIt) {
     EXPECT_TRUE(fields.metaOn);
 }
 
-TEST_F(TakeTableFilesTest, AnyOneOfTheNineNamesInTheUserFolderIsATable) {
+TEST_F(TakeTableFilesTest, AnyOneOfTheNineNamesInTheUserFolderIsATable)
+{
     for (const std::string& name : AllNames()) {
         for (const char* kind : {"a file", "a folder", "a link that leads nowhere"}) {
             SCOPED_TRACE(name + " as " + kind);
@@ -367,7 +388,8 @@ TEST_F(TakeTableFilesTest, AnyOneOfTheNineNamesInTheUserFolderIsATable) {
     }
 }
 
-TEST_F(TakeTableFilesTest, TakesTheRegularFilesThatAreThereAndNothingElse) {
+TEST_F(TakeTableFilesTest, TakesTheRegularFilesThatAreThereAndNothingElse)
+{
     namespace fs = std::filesystem;
     tmp.Put("app/wMorvane.ini", Bytes("wMorvane.ini"));
     tmp.Put("app/~1.col", Bytes("~1.col"));
@@ -385,7 +407,8 @@ TEST_F(TakeTableFilesTest, TakesTheRegularFilesThatAreThereAndNothingElse) {
     EXPECT_TRUE(fs::is_regular_file(tmp.Path("user/~4.col")));
 }
 
-TEST_F(TakeTableFilesTest, NothingToTakeLeavesTheUserFolderEmpty) {
+TEST_F(TakeTableFilesTest, NothingToTakeLeavesTheUserFolderEmpty)
+{
     for (const char* program : {"app", "gone", "file/app"}) {
         SCOPED_TRACE(program);
         tmp.Put("file", "x");
@@ -394,7 +417,8 @@ TEST_F(TakeTableFilesTest, NothingToTakeLeavesTheUserFolderEmpty) {
     }
 }
 
-TEST_F(TakeTableFilesTest, TheSameFolderIsLeftAlone) {
+TEST_F(TakeTableFilesTest, TheSameFolderIsLeftAlone)
+{
     std::filesystem::create_symlink(tmp.Path("user"), tmp.Path("link"));
     tmp.Put("user/notes.txt", "x");
     EXPECT_FALSE(TakeTableFiles(tmp.Path("user"), tmp.Path("user") + "/"));
@@ -404,7 +428,8 @@ TEST_F(TakeTableFilesTest, TheSameFolderIsLeftAlone) {
 
 // A file that cannot be read stops the copy, names itself, and the files already copied go
 // again: half a table would pass for the player's own at the next start and hide the rest.
-TEST_F(TakeTableFilesTest, AFileThatCannotBeReadTakesNothing) {
+TEST_F(TakeTableFilesTest, AFileThatCannotBeReadTakesNothing)
+{
     PutTable("app");
     std::filesystem::remove(tmp.Path("app/~3.col"));
     // A regular file whose read fails even for the superuser.
@@ -419,7 +444,8 @@ TEST_F(TakeTableFilesTest, AFileThatCannotBeReadTakesNothing) {
     EXPECT_EQ(tmp.Get("app/~2.col"), Bytes("~2.col"));
 }
 
-TEST(CloseDateTimeText, LeavesOutMidnight) {
+TEST(CloseDateTimeText, LeavesOutMidnight)
+{
     EXPECT_EQ(CloseDateTimeText("03.11.2002", "14:05:09", false), "03.11.2002 14:05:09");
     EXPECT_EQ(CloseDateTimeText("03.11.2002", "0:00:00", true), "03.11.2002");
 }

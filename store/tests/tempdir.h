@@ -13,15 +13,16 @@
 
 class TempFolder {
 public:
-    TempFolder() {
+    TempFolder()
+    {
         std::string pattern = ::testing::TempDir() + "wm_store_XXXXXX";
         if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
         path_ = pattern;
     }
-    ~TempFolder() {
+    ~TempFolder()
+    {
         std::error_code ec;
-        std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::add, ec);
+        std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
         std::filesystem::remove_all(path_, ec);
     }
     TempFolder(const TempFolder&) = delete;
@@ -31,17 +32,20 @@ public:
     std::string Dir() const { return path_ + "/"; }
     std::string Path(const std::string& name) const { return Dir() + name; }
 
-    void Put(const std::string& name, const std::string& bytes) const {
+    void Put(const std::string& name, const std::string& bytes) const
+    {
         std::ofstream f(Path(name), std::ios::binary | std::ios::trunc);
         f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         if (!f) throw std::runtime_error("cannot write test file " + name);
     }
-    std::string Get(const std::string& name) const {
+    std::string Get(const std::string& name) const
+    {
         std::ifstream f(Path(name), std::ios::binary);
         if (!f) return "<missing>";
         return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
     }
-    std::set<std::string> Names() const {
+    std::set<std::string> Names() const
+    {
         std::set<std::string> names;
         for (const auto& e : std::filesystem::directory_iterator(path_)) names.insert(e.path().filename().string());
         return names;

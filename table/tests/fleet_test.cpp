@@ -85,13 +85,15 @@ TEST(FleetTableTest, AddRow)
 {
     const auto data = Row8({"1", "Frigate", "2", "10", "5", "2", "20.000", "-"});
     RunCommandCases({
-        {"summary row moves down with its totals", {data, kSummary}, 1, AddRow,
-         {data, Row8({"2"}), kSummary}, 1},
+        {"summary row moves down with its totals", {data, kSummary}, 1, AddRow, {data, Row8({"2"}), kSummary}, 1},
         {"no summary row", {data}, 1, AddRow, {data, Row8({"2"})}, 1},
-        {"current row stays", {data, data, kSummary}, 3, AddRow,
-         {data, data, Row8({"3"}), kSummary}, 3},
-        {"summary row written in lower case is data", {data, Row8({"res", "x"})}, 1, AddRow,
-         {data, Row8({"res", "x"}), Row8({"3"})}, 1},
+        {"current row stays", {data, data, kSummary}, 3, AddRow, {data, data, Row8({"3"}), kSummary}, 3},
+        {"summary row written in lower case is data",
+         {data, Row8({"res", "x"})},
+         1,
+         AddRow,
+         {data, Row8({"res", "x"}), Row8({"3"})},
+         1},
         {"to a table without data rows", {}, 0, AddRow, {Row8({"1"})}, 1},
     });
 }
@@ -101,12 +103,14 @@ TEST(FleetTableTest, ClearCurrentRow)
     const auto data = Row8({"1", "Frigate", "2", "10", "5", "2", "20.000", "x"});
     auto numbered = [](const char* n) { return Row8({n}); };
     RunCommandCases({
-        {"summary row becomes an empty numbered row", {data, kSummary}, 2, ClearCurrentRow,
-         {data, numbered("2")}, 2},
-        {"data row in the middle", {data, data, data}, 2, ClearCurrentRow,
-         {data, numbered("2"), data}, 2},
-        {"number column rewritten from the position", {data, Row8({"7", "a"})}, 2, ClearCurrentRow,
-         {data, numbered("2")}, 2},
+        {"summary row becomes an empty numbered row", {data, kSummary}, 2, ClearCurrentRow, {data, numbered("2")}, 2},
+        {"data row in the middle", {data, data, data}, 2, ClearCurrentRow, {data, numbered("2"), data}, 2},
+        {"number column rewritten from the position",
+         {data, Row8({"7", "a"})},
+         2,
+         ClearCurrentRow,
+         {data, numbered("2")},
+         2},
     });
 }
 
@@ -116,10 +120,8 @@ TEST(FleetTableTest, DeleteLastRow)
     RunCommandCases({
         {"one data row: nothing", {data}, 1, DeleteLastRow, {data}, 1},
         {"no data row: nothing", {}, 0, DeleteLastRow, {}, 0},
-        {"summary row goes, nothing recomputed", {data, data, kSummary}, 1, DeleteLastRow,
-         {data, data}, 1},
-        {"current last row: new last row current", {data, data, data}, 3, DeleteLastRow,
-         {data, data}, 2},
+        {"summary row goes, nothing recomputed", {data, data, kSummary}, 1, DeleteLastRow, {data, data}, 1},
+        {"current last row: new last row current", {data, data, data}, 3, DeleteLastRow, {data, data}, 2},
     });
 }
 
@@ -139,12 +141,15 @@ TEST(FleetTableTest, ClearWholeTable)
     const auto data = Row8({"1", "Frigate", "2", "10", "5", "2", "20.000", "x"});
     RunCommandCases({
         {"cut to row 1", {data, data, data, kSummary}, 3, ClearWholeTable, {Row8({"1"})}, 1},
-        {"then add: row 2 holds only its number", {data, Row8({"2", "b", "b", "b"}), data}, 2,
+        {"then add: row 2 holds only its number",
+         {data, Row8({"2", "b", "b", "b"}), data},
+         2,
          [](kvGrid& g) {
              ClearWholeTable(g);
              AddRow(g);
          },
-         {Row8({"1"}), Row8({"2"})}, 1},
+         {Row8({"1"}), Row8({"2"})},
+         1},
         {"one data row", {data}, 1, ClearWholeTable, {Row8({"1"})}, 1},
         {"no data row", {}, 0, ClearWholeTable, {Row8({"1"})}, 1},
     });
@@ -248,11 +253,10 @@ TEST(FleetTableTest, SetUpNotifiesColumnsAndCaptions)
     SetupFleetTable(g);
     std::vector<std::string> cells;
     for (const auto& e : rec.events)
-        if (e != "columns")
-            cells.push_back(e);
+        if (e != "columns") cells.push_back(e);
     EXPECT_EQ(rec.events.front(), "columns");
-    EXPECT_EQ(cells, (std::vector<std::string>{"cell 0 0", "cell 1 0", "cell 2 0", "cell 3 0", "cell 4 0",
-                                               "cell 5 0", "cell 6 0", "cell 7 0", "cell 0 1"}));
+    EXPECT_EQ(cells, (std::vector<std::string>{"cell 0 0", "cell 1 0", "cell 2 0", "cell 3 0", "cell 4 0", "cell 5 0",
+                                               "cell 6 0", "cell 7 0", "cell 0 1"}));
 }
 
 }  // namespace

@@ -27,8 +27,7 @@ inline Rows DataRows(const kvGrid& grid)
     Rows rows;
     for (int r = 1; r < grid.RowCount(); ++r) {
         std::vector<std::string> row;
-        for (int c = 0; c < grid.ColCount(); ++c)
-            row.push_back(grid.Cell(c, r));
+        for (int c = 0; c < grid.ColCount(); ++c) row.push_back(grid.Cell(c, r));
         rows.push_back(row);
     }
     return rows;

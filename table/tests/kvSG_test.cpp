@@ -16,8 +16,7 @@ TEST(kvGridTest, NewControlHasCompactDefaults)
     EXPECT_EQ(g.ColCount(), 3);
     EXPECT_EQ(g.DefaultRowHeight, 18);
     EXPECT_EQ(g.DefaultColWidth, 36);
-    for (int c = 0; c < 3; ++c)
-        EXPECT_EQ(g.ColWidth(c), 36) << "column " << c;
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(g.ColWidth(c), 36) << "column " << c;
     EXPECT_FALSE(g.Editing);
     EXPECT_EQ(g.HighlightCol, -1);
     EXPECT_EQ(g.ColsIsNum, "");
@@ -28,7 +27,7 @@ TEST(kvGridTest, NewControlHasCompactDefaults)
 
 struct ReaderCase {
     const char* name;
-    int col, row;        // where the text is written (a 4 x 4 grid)
+    int col, row;  // where the text is written (a 4 x 4 grid)
     std::string text;
     int readCol, readRow;
     std::string wantText;
@@ -72,8 +71,7 @@ TEST(kvGridTest, TypedReaders)
 std::string Repeat(const std::string& word, int times)
 {
     std::string s;
-    for (int i = 0; i < times; ++i)
-        s += word + " ";
+    for (int i = 0; i < times; ++i) s += word + " ";
     return s;
 }
 
@@ -101,8 +99,7 @@ TEST(ParseColumnSetTest, Lists)
     // clang-format on
     for (const auto& c : cases) {
         ColumnSet want;
-        for (int v : c.want)
-            want.set(static_cast<size_t>(v));
+        for (int v : c.want) want.set(static_cast<size_t>(v));
         EXPECT_EQ(ParseColumnSet(c.list), want) << c.name;
     }
 }
@@ -174,14 +171,12 @@ TEST(kvGridTest, RemovedRowsLeaveNothingBehind)
     g.SetColCount(3);
     g.SetRowCount(5);
     for (int r = 0; r < 5; ++r)
-        for (int c = 0; c < 3; ++c)
-            g.SetCell(c, r, "x" + std::to_string(c) + std::to_string(r));
+        for (int c = 0; c < 3; ++c) g.SetCell(c, r, "x" + std::to_string(c) + std::to_string(r));
     g.SetRowCount(2);
     EXPECT_EQ(g.Cell(1, 3), "") << "outside the table";
     g.SetRowCount(6);
     for (int r = 2; r < 6; ++r)
-        for (int c = 0; c < 3; ++c)
-            EXPECT_EQ(g.Cell(c, r), "") << c << "," << r;
+        for (int c = 0; c < 3; ++c) EXPECT_EQ(g.Cell(c, r), "") << c << "," << r;
     EXPECT_EQ(g.Cell(2, 1), "x21");
 }
 
@@ -236,9 +231,9 @@ TEST(kvGridTest, CurrentCellStaysADataCell)
 {
     struct Case {
         const char* name;
-        int rows, cols;          // table size before
-        int curCol, curRow;      // current cell asked for
-        int newRows, newCols;    // size after
+        int rows, cols;        // table size before
+        int curCol, curRow;    // current cell asked for
+        int newRows, newCols;  // size after
         int wantCol, wantRow;
     };
     // clang-format off
@@ -338,7 +333,11 @@ TEST(kvGridTest, ListenerSeesNewSizeAfterChange)
         kvGrid* grid = nullptr;
         std::vector<int> seen;
         void AfterRowsInserted() override { seen.push_back(grid->RowCount()); }
-        void AfterRowsRemoved() override { seen.push_back(grid->RowCount()); seen.push_back(grid->Row()); }
+        void AfterRowsRemoved() override
+        {
+            seen.push_back(grid->RowCount());
+            seen.push_back(grid->Row());
+        }
     };
     kvGrid g;
     Probe p;

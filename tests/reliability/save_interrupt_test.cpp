@@ -26,8 +26,8 @@
 #include <thread>
 #include <vector>
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/ptrace.h>
 #include <sys/syscall.h>
 #include <sys/user.h>
@@ -46,7 +46,8 @@ namespace {
 constexpr char kDate[] = "17.12.2024 13:05:09";
 
 // The nine files in the order the saves write them.
-std::vector<std::string> FileOrder() {
+std::vector<std::string> FileOrder()
+{
     std::vector<std::string> names;
     for (int col = 0; col < kColumnFiles; ++col) names.push_back(ColumnFileName(col));
     names.push_back(kSettingsFile);
@@ -56,7 +57,8 @@ std::vector<std::string> FileOrder() {
 using Files = std::map<std::string, std::string>;
 
 // A table of rows data rows and a summary row; seed makes the old and the new one differ.
-kvGrid MakeTable(int rows, int seed) {
+kvGrid MakeTable(int rows, int seed)
+{
     kvGrid grid;
     SetupFleetTable(grid);
     grid.SetRowCount(rows + 2);
@@ -78,7 +80,8 @@ kvGrid MakeTable(int rows, int seed) {
 }
 
 // The older files: a table of oldRows rows and a settings file with keys of the player's own.
-Files OldFiles(int oldRows) {
+Files OldFiles(int oldRows)
+{
     const kvGrid grid = MakeTable(oldRows, 3);
     Files files;
     for (int col = 0; col < kColumnFiles; ++col) files[ColumnFileName(col)] = FormatColumnFile(grid, col);
@@ -95,7 +98,8 @@ struct Scenario {
 };
 
 // The save itself, as the window runs it.
-void RunSave(const Scenario& s, const std::string& dir, kvGrid& grid) {
+void RunSave(const Scenario& s, const std::string& dir, kvGrid& grid)
+{
     const FormFields fields{"7.125", "3", false};
     if (s.atClose)
         SaveAtClose(dir, grid, fields, kDate);
@@ -105,30 +109,35 @@ void RunSave(const Scenario& s, const std::string& dir, kvGrid& grid) {
 
 class Folder {
 public:
-    Folder() {
+    Folder()
+    {
         std::string pattern = ::testing::TempDir() + "wm_save_XXXXXX";
         if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
         path_ = pattern;
     }
-    ~Folder() {
+    ~Folder()
+    {
         std::error_code ec;
         fs::remove_all(path_, ec);
     }
     std::string Dir() const { return path_ + "/"; }
 
-    void Reset(const Files& files) const {
+    void Reset(const Files& files) const
+    {
         for (const auto& e : fs::directory_iterator(path_)) fs::remove_all(e.path());
         for (const auto& [name, bytes] : files) {
             std::ofstream f(Dir() + name, std::ios::binary);
             f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         }
     }
-    std::set<std::string> Names() const {
+    std::set<std::string> Names() const
+    {
         std::set<std::string> names;
         for (const auto& e : fs::directory_iterator(path_)) names.insert(e.path().filename().string());
         return names;
     }
-    std::string Get(const std::string& name) const {
+    std::string Get(const std::string& name) const
+    {
         std::ifstream f(Dir() + name, std::ios::binary);
         if (!f) return "<missing>";
         return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
@@ -139,7 +148,8 @@ private:
 };
 
 // The new files: the save run to its end in this process over the old ones.
-Files NewFiles(const Scenario& s, const Files& old) {
+Files NewFiles(const Scenario& s, const Files& old)
+{
     Folder folder;
     folder.Reset(old);
     kvGrid grid = MakeTable(s.newRows, 5);
@@ -149,7 +159,8 @@ Files NewFiles(const Scenario& s, const Files& old) {
     return files;
 }
 
-bool IsTemporaryOf(const std::string& entry, pid_t pid) {
+bool IsTemporaryOf(const std::string& entry, pid_t pid)
+{
     for (const auto& name : FileOrder()) {
         const std::string prefix = name + ".~" + std::to_string(pid) + "-";
         if (entry.rfind(prefix, 0) == 0 && entry.size() > 4 && entry.compare(entry.size() - 4, 4, ".tmp") == 0)
@@ -161,7 +172,8 @@ bool IsTemporaryOf(const std::string& entry, pid_t pid) {
 // Checks the folder after a stopped save; returns how many files are new (they must be the
 // first ones of the order: the save writes them one after another). Adds failures naming label.
 int CheckFolder(const Folder& folder, const Files& old, const Files& neu, pid_t saver, bool tempsAllowed,
-                const std::string& label) {
+                const std::string& label)
+{
     int newCount = 0;
     bool gap = false;
     for (const auto& name : FileOrder()) {
@@ -211,13 +223,14 @@ enum class Act { Go, Kill, FailCall };
 struct ChildEnd {
     pid_t pid = 0;
     bool killed = false;
-    int exitCode = -1;   // 0: saved, 1: FileError, 2: another exception
+    int exitCode = -1;  // 0: saved, 1: FileError, 2: another exception
     std::string message;
-    int stops = 0;       // system-call stops seen inside the save
+    int stops = 0;  // system-call stops seen inside the save
 };
 
 template <class OnStop>
-ChildEnd TracedSave(const Scenario& s, const std::string& dir, OnStop on) {
+ChildEnd TracedSave(const Scenario& s, const std::string& dir, OnStop on)
+{
     int pipeFd[2];
     if (::pipe(pipeFd) != 0) throw std::runtime_error("pipe failed");
     kvGrid grid = MakeTable(s.newRows, 5);  // built before the fork: no system calls of its own
@@ -246,8 +259,7 @@ ChildEnd TracedSave(const Scenario& s, const std::string& dir, OnStop on) {
     end.pid = child;
     int status = 0;
     ::waitpid(child, &status, 0);  // the SIGSTOP
-    ::ptrace(PTRACE_SETOPTIONS, child, nullptr,
-             reinterpret_cast<void*>(PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL));
+    ::ptrace(PTRACE_SETOPTIONS, child, nullptr, reinterpret_cast<void*>(PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL));
     bool inSave = true, failing = false;
     int deliver = 0;
     for (;;) {
@@ -296,16 +308,19 @@ ChildEnd TracedSave(const Scenario& s, const std::string& dir, OnStop on) {
 // Entry stops: the registers of an entry stop have rax = -ENOSYS on x86-64.
 bool IsEntry(const user_regs_struct& regs) { return static_cast<long long>(regs.rax) == -ENOSYS; }
 
-bool IsFileCall(long nr) {
-    static const std::set<long> calls = {
-        SYS_open, SYS_openat, SYS_read, SYS_pread64, SYS_write, SYS_pwrite64, SYS_writev, SYS_fsync,
-        SYS_fdatasync, SYS_close, SYS_rename, SYS_renameat, SYS_renameat2, SYS_stat, SYS_lstat, SYS_fstat,
-        SYS_newfstatat, SYS_statx, SYS_access, SYS_faccessat, SYS_faccessat2, SYS_fchmod, SYS_unlink,
-        SYS_unlinkat, SYS_readlink, SYS_readlinkat, SYS_getdents64, SYS_lseek, SYS_ftruncate, SYS_fallocate};
+bool IsFileCall(long nr)
+{
+    static const std::set<long> calls = {SYS_open,       SYS_openat,     SYS_read,      SYS_pread64,   SYS_write,
+                                         SYS_pwrite64,   SYS_writev,     SYS_fsync,     SYS_fdatasync, SYS_close,
+                                         SYS_rename,     SYS_renameat,   SYS_renameat2, SYS_stat,      SYS_lstat,
+                                         SYS_fstat,      SYS_newfstatat, SYS_statx,     SYS_access,    SYS_faccessat,
+                                         SYS_faccessat2, SYS_fchmod,     SYS_unlink,    SYS_unlinkat,  SYS_readlink,
+                                         SYS_readlinkat, SYS_getdents64, SYS_lseek,     SYS_ftruncate, SYS_fallocate};
     return calls.count(nr) > 0;
 }
 
-bool PtraceWorks() {
+bool PtraceWorks()
+{
     const pid_t child = ::fork();
     if (child == 0) {
         if (::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) ::_exit(3);
@@ -329,7 +344,8 @@ const Scenario kScenarios[] = {
 
 class SaveInterrupt : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
 #if !defined(__x86_64__)
         GTEST_SKIP() << "the system-call sweep reads x86-64 registers";
 #else
@@ -341,7 +357,8 @@ protected:
 #if defined(__x86_64__)
 
 // Other system calls (the allocator's, say) vary from run to run and change nothing on disk.
-TEST_F(SaveInterrupt, KilledAtEveryFileCallLeavesEachFileOldOrNew) {
+TEST_F(SaveInterrupt, KilledAtEveryFileCallLeavesEachFileOldOrNew)
+{
     for (const Scenario& s : kScenarios) {
         const Files old = OldFiles(s.oldRows), neu = NewFiles(s, old);
         for (const auto& name : FileOrder()) ASSERT_NE(old.at(name), neu.at(name)) << s.name << " " << name;
@@ -365,8 +382,8 @@ TEST_F(SaveInterrupt, KilledAtEveryFileCallLeavesEachFileOldOrNew) {
                 if (!IsFileCall(static_cast<long>(r.orig_rax))) return Act::Go;
                 return seen++ == k ? Act::Kill : Act::Go;
             });
-            const std::string label = std::string(s.name) + ", killed at point " + std::to_string(k) + " of " +
-                                      std::to_string(points);
+            const std::string label =
+                std::string(s.name) + ", killed at point " + std::to_string(k) + " of " + std::to_string(points);
             ASSERT_TRUE(end.killed || k == points) << label << ": the save ended before it";
             const int n = CheckFolder(folder, old, neu, end.pid, true, label);
             if (HasFailure()) return;
@@ -379,7 +396,8 @@ TEST_F(SaveInterrupt, KilledAtEveryFileCallLeavesEachFileOldOrNew) {
     }
 }
 
-TEST_F(SaveInterrupt, FailureOfAnyFileCallIsReportedAndLeavesNoHalfFile) {
+TEST_F(SaveInterrupt, FailureOfAnyFileCallIsReportedAndLeavesNoHalfFile)
+{
     const std::vector<std::string> order = FileOrder();
     for (const Scenario& s : kScenarios) {
         const Files old = OldFiles(s.oldRows), neu = NewFiles(s, old);
@@ -430,7 +448,8 @@ TEST_F(SaveInterrupt, FailureOfAnyFileCallIsReportedAndLeavesNoHalfFile) {
 
 // ---------------------------------------------------------------- killed by the clock
 
-TEST(SaveKilledByTheClock, BigTableEachFileOldOrNew) {
+TEST(SaveKilledByTheClock, BigTableEachFileOldOrNew)
+{
     const Scenario s{"big table at close", true, 50000, 50001};
     const Files old = OldFiles(s.oldRows), neu = NewFiles(s, old);
     Folder folder;
@@ -485,8 +504,8 @@ TEST(SaveKilledByTheClock, BigTableEachFileOldOrNew) {
     }
     std::ostringstream seen;
     for (const auto& [n, count] : states) seen << " " << n << " new: " << count << ";";
-    std::cout << "save of " << s.newRows + 2 << " rows took "
-              << std::chrono::duration<double, std::milli>(took).count() << " ms; kills left" << seen.str() << "\n";
+    std::cout << "save of " << s.newRows + 2 << " rows took " << std::chrono::duration<double, std::milli>(took).count()
+              << " ms; kills left" << seen.str() << "\n";
     // The sweep reached into the save, not only before and after it.
     EXPECT_GE(states.size(), 3u) << seen.str();
 }

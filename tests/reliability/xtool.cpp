@@ -31,7 +31,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
+xcb_atom_t Atom(xcb_connection_t* c, const char* name)
+{
     xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::strlen(name), name), nullptr);
     if (!r) {
         std::fprintf(stderr, "cannot intern %s\n", name);
@@ -42,7 +43,8 @@ xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
     return a;
 }
 
-std::string AtomName(xcb_connection_t* c, xcb_atom_t a) {
+std::string AtomName(xcb_connection_t* c, xcb_atom_t a)
+{
     xcb_get_atom_name_reply_t* r = xcb_get_atom_name_reply(c, xcb_get_atom_name(c, a), nullptr);
     if (!r) return "?";
     std::string name(xcb_get_atom_name_name(r), static_cast<size_t>(xcb_get_atom_name_name_length(r)));
@@ -50,7 +52,8 @@ std::string AtomName(xcb_connection_t* c, xcb_atom_t a) {
     return name;
 }
 
-xcb_connection_t* Connect(xcb_screen_t*& screen) {
+xcb_connection_t* Connect(xcb_screen_t*& screen)
+{
     int n = 0;
     xcb_connection_t* c = xcb_connect(nullptr, &n);
     if (xcb_connection_has_error(c)) {
@@ -63,7 +66,8 @@ xcb_connection_t* Connect(xcb_screen_t*& screen) {
     return c;
 }
 
-void Notify(xcb_connection_t* c, const xcb_selection_request_event_t* req, xcb_atom_t property) {
+void Notify(xcb_connection_t* c, const xcb_selection_request_event_t* req, xcb_atom_t property)
+{
     xcb_selection_notify_event_t note{};
     note.response_type = XCB_SELECTION_NOTIFY;
     note.time = req->time;
@@ -76,15 +80,16 @@ void Notify(xcb_connection_t* c, const xcb_selection_request_event_t* req, xcb_a
 }
 
 // textAfterMs < 0: the text is never sent.
-int MuteOwner(bool answerTargets, int textAfterMs, const std::string& text) {
+int MuteOwner(bool answerTargets, int textAfterMs, const std::string& text)
+{
     xcb_screen_t* screen = nullptr;
     xcb_connection_t* c = Connect(screen);
     const xcb_window_t win = xcb_generate_id(c);
     const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_create_window(c, XCB_COPY_FROM_PARENT, win, screen->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
                       screen->root_visual, XCB_CW_EVENT_MASK, &mask);
-    const xcb_atom_t clipboard = Atom(c, "CLIPBOARD"), targets = Atom(c, "TARGETS"),
-                     utf8 = Atom(c, "UTF8_STRING"), stamp = Atom(c, "WM_NAME");
+    const xcb_atom_t clipboard = Atom(c, "CLIPBOARD"), targets = Atom(c, "TARGETS"), utf8 = Atom(c, "UTF8_STRING"),
+                     stamp = Atom(c, "WM_NAME");
 
     // A real server time for the ownership: the time of a property change of our own.
     const char title[] = "mute clipboard owner";
@@ -118,8 +123,7 @@ int MuteOwner(bool answerTargets, int textAfterMs, const std::string& text) {
             const xcb_atom_t property = req->property ? req->property : req->target;
             if (answerTargets && req->target == targets) {
                 const xcb_atom_t offered[] = {targets, utf8};
-                xcb_change_property(c, XCB_PROP_MODE_REPLACE, req->requestor, property, XCB_ATOM_ATOM, 32, 2,
-                                    offered);
+                xcb_change_property(c, XCB_PROP_MODE_REPLACE, req->requestor, property, XCB_ATOM_ATOM, 32, 2, offered);
                 Notify(c, req, property);
             } else if (textAfterMs >= 0 && req->target == utf8) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(textAfterMs));
@@ -141,7 +145,8 @@ int MuteOwner(bool answerTargets, int textAfterMs, const std::string& text) {
     return 1;
 }
 
-int Ping(xcb_window_t target, double seconds) {
+int Ping(xcb_window_t target, double seconds)
+{
     xcb_screen_t* screen = nullptr;
     xcb_connection_t* c = Connect(screen);
     // The answer goes to the root window; Qt sends it to the clients that select structure
@@ -201,7 +206,8 @@ int Ping(xcb_window_t target, double seconds) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 4 && args[0] == "mute-owner" && args[1] == "--text-after") {
         std::FILE* f = std::fopen(args[3].c_str(), "rb");
@@ -219,6 +225,8 @@ int main(int argc, char** argv) {
         return MuteOwner(args.size() > 1 && args[1] == "--answer-targets", -1, {});
     if (args.size() == 3 && args[0] == "ping")
         return Ping(static_cast<xcb_window_t>(std::strtoul(args[1].c_str(), nullptr, 0)), std::atof(args[2].c_str()));
-    std::fprintf(stderr, "usage: wm_xtool mute-owner [--answer-targets | --text-after <ms> <file>] | wm_xtool ping <window> <seconds>\n");
+    std::fprintf(stderr,
+                 "usage: wm_xtool mute-owner [--answer-targets | --text-after <ms> <file>] | wm_xtool ping <window> "
+                 "<seconds>\n");
     return 2;
 }

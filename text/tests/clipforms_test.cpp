@@ -10,11 +10,13 @@
 namespace {
 
 // UTF-16 to UTF-8, so that the tables read as text.
-std::string Utf8(std::u16string_view text) {
+std::string Utf8(std::u16string_view text)
+{
     std::string out;
     for (std::size_t i = 0; i < text.size(); ++i) {
         char32_t cp = text[i];
-        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < text.size()) cp = 0x10000 + ((cp - 0xD800) << 10) + (text[++i] - 0xDC00);
+        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < text.size())
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (text[++i] - 0xDC00);
         if (cp < 0x80) {
             out += static_cast<char>(cp);
         } else if (cp < 0x800) {
@@ -42,7 +44,8 @@ struct Case {
     const char* expected;  // UTF-8
 };
 
-TEST(ClipForms, StringAndTextTargets) {
+TEST(ClipForms, StringAndTextTargets)
+{
     // clang-format off
     const std::vector<Case> cases = {
         {"ascii", "GRP 3\tCruiser\r\n", "GRP 3\tCruiser\r\n"},
@@ -62,7 +65,8 @@ TEST(ClipForms, StringAndTextTargets) {
     for (const Case& c : cases) EXPECT_EQ(Utf8(DecodeLatin1OrUtf8(c.bytes)), c.expected) << c.what;
 }
 
-TEST(ClipForms, CompoundText) {
+TEST(ClipForms, CompoundText)
+{
     // clang-format off
     const std::vector<Case> cases = {
         // What libX11 writes for "Крейсер Ê ё € 中 a" under C.UTF-8 and under ru_RU.UTF-8.
@@ -102,7 +106,8 @@ TEST(ClipForms, CompoundText) {
     for (const Case& c : cases) EXPECT_EQ(Utf8(DecodeCompoundText(c.bytes)), c.expected) << c.what;
 }
 
-TEST(ClipForms, Cp1251ReadAsLatin1) {
+TEST(ClipForms, Cp1251ReadAsLatin1)
+{
     struct Row {
         const char* what;
         const char* text;
@@ -125,7 +130,8 @@ TEST(ClipForms, Cp1251ReadAsLatin1) {
 }
 
 // The rule only ever changes characters that the code page would have written as "?".
-TEST(ClipForms, Cp1251ReadAsLatin1KeepsWhatSurvives) {
+TEST(ClipForms, Cp1251ReadAsLatin1KeepsWhatSurvives)
+{
     for (char32_t c = 0; c < 0x3000; ++c) {
         if (c >= 0xD800) break;
         std::u16string text = u"Ê";

@@ -10,12 +10,16 @@
 
 namespace {
 
-std::u16string FromQ(const QString& s) { return std::u16string(reinterpret_cast<const char16_t*>(s.utf16()), s.size()); }
+std::u16string FromQ(const QString& s)
+{
+    return std::u16string(reinterpret_cast<const char16_t*>(s.utf16()), s.size());
+}
 
 // ICU writes its substitute byte 0x1A where we write "?".
 constexpr char kIcuSubstitute = 0x1A;
 
-TEST(Cp1251AgainstToolkit, EveryByteDecodesAlike) {
+TEST(Cp1251AgainstToolkit, EveryByteDecodesAlike)
+{
     QStringDecoder decoder("windows-1251");
     ASSERT_TRUE(decoder.isValid());
     for (int b = 0; b < 256; ++b) {
@@ -26,7 +30,8 @@ TEST(Cp1251AgainstToolkit, EveryByteDecodesAlike) {
     EXPECT_FALSE(decoder.hasError());
 }
 
-TEST(Cp1251AgainstToolkit, EveryBmpCharacterEncodesAlike) {
+TEST(Cp1251AgainstToolkit, EveryBmpCharacterEncodesAlike)
+{
     QStringEncoder encoder("windows-1251");
     ASSERT_TRUE(encoder.isValid());
     int mapped = 0;
@@ -45,7 +50,8 @@ TEST(Cp1251AgainstToolkit, EveryBmpCharacterEncodesAlike) {
     EXPECT_EQ(mapped, 256) << "the toolkit maps a different number of characters";
 }
 
-TEST(Cp1251AgainstToolkit, EveryCharacterOfThePageFromUtf8) {
+TEST(Cp1251AgainstToolkit, EveryCharacterOfThePageFromUtf8)
+{
     QStringDecoder decoder("windows-1251");
     for (int b = 0; b < 256; ++b) {
         const char byte = static_cast<char>(b);
@@ -55,9 +61,12 @@ TEST(Cp1251AgainstToolkit, EveryCharacterOfThePageFromUtf8) {
     }
 }
 
-TEST(Cp1251AgainstToolkit, SurrogatePairIsOneCharacter) {
+TEST(Cp1251AgainstToolkit, SurrogatePairIsOneCharacter)
+{
     QStringEncoder encoder("windows-1251");
-    const QString text = QString::fromUtf8("a\xF0\x9F\x98\x80" "b");
+    const QString text = QString::fromUtf8(
+        "a\xF0\x9F\x98\x80"
+        "b");
     const QByteArray qt = encoder.encode(text);
     ASSERT_EQ(qt.size(), 3);
     EXPECT_EQ(qt[1], kIcuSubstitute);

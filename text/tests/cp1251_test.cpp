@@ -8,13 +8,15 @@
 
 namespace {
 
-std::string AllBytes() {
+std::string AllBytes()
+{
     std::string bytes;
     for (int b = 0; b < 256; ++b) bytes += static_cast<char>(b);
     return bytes;
 }
 
-TEST(Cp1251, DecodeSamples) {
+TEST(Cp1251, DecodeSamples)
+{
     struct Row {
         unsigned char byte;
         char16_t unit;
@@ -36,14 +38,16 @@ TEST(Cp1251, DecodeSamples) {
     }
 }
 
-TEST(Cp1251, EveryByteSurvivesTheRoundTrip) {
+TEST(Cp1251, EveryByteSurvivesTheRoundTrip)
+{
     const std::string bytes = AllBytes();
     const std::u16string wide = Cp1251ToUtf16(bytes);
     EXPECT_EQ(std::set<char16_t>(wide.begin(), wide.end()).size(), 256u) << "two bytes share a character";
     EXPECT_EQ(Utf16ToCp1251(wide), bytes);
 }
 
-TEST(Cp1251, EncodeOutsideTheCodePage) {
+TEST(Cp1251, EncodeOutsideTheCodePage)
+{
     struct Row {
         const char* name;
         std::u16string text;
@@ -67,7 +71,8 @@ TEST(Cp1251, EncodeOutsideTheCodePage) {
 }
 
 // Holds exactly when the text comes back whole from the code page; a "?" of its own holds.
-TEST(Cp1251, Holds) {
+TEST(Cp1251, Holds)
+{
     struct Row {
         const char* name;
         std::u16string text;
@@ -98,13 +103,15 @@ TEST(Cp1251, Holds) {
     EXPECT_TRUE(Cp1251Holds(every));
 }
 
-TEST(Cp1251, WithoutDirectionMarks) {
+TEST(Cp1251, WithoutDirectionMarks)
+{
     EXPECT_EQ(WithoutDirectionMarks(u"17\u200F/12\u200F/2026"), u"17/12/2026");
     EXPECT_EQ(WithoutDirectionMarks(u"\u200E\u061C\u202A\u202E\u2066\u2069x\u202F"), u"x\u202F");
     EXPECT_EQ(WithoutDirectionMarks(u"\u0645 \u0661"), u"\u0645 \u0661");  // letters and digits stay
 }
 
-TEST(Cp1251, Utf8Helpers) {
+TEST(Cp1251, Utf8Helpers)
+{
     struct Row {
         const char* name;
         std::string utf8;

@@ -14,13 +14,15 @@
 
 namespace {
 
-uint64_t BitsOf(double d) {
+uint64_t BitsOf(double d)
+{
     uint64_t b;
     std::memcpy(&b, &d, sizeof b);
     return b;
 }
 
-std::string RandomText(std::mt19937& rng, const std::string& alphabet, int maxLength) {
+std::string RandomText(std::mt19937& rng, const std::string& alphabet, int maxLength)
+{
     std::uniform_int_distribution<int> length(0, maxLength);
     std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
     std::string text;
@@ -28,7 +30,8 @@ std::string RandomText(std::mt19937& rng, const std::string& alphabet, int maxLe
     return text;
 }
 
-TEST(NumberRulesFuzz, RealRuleAgreesWithOracle) {
+TEST(NumberRulesFuzz, RealRuleAgreesWithOracle)
+{
     std::mt19937 rng(331);
     int valid = 0;
     for (int i = 0; i < 200000; ++i) {
@@ -44,7 +47,8 @@ TEST(NumberRulesFuzz, RealRuleAgreesWithOracle) {
     EXPECT_GT(valid, 1000) << "the random texts hardly ever form a number";
 }
 
-TEST(NumberRulesFuzz, RealRuleOnLongDigitRuns) {
+TEST(NumberRulesFuzz, RealRuleOnLongDigitRuns)
+{
     std::mt19937 rng(1103);
     for (int i = 0; i < 20000; ++i) {
         std::string text = RandomText(rng, "0123456789", 40) + "." + RandomText(rng, "0123456789", 40);
@@ -58,7 +62,8 @@ TEST(NumberRulesFuzz, RealRuleOnLongDigitRuns) {
     }
 }
 
-TEST(NumberRulesFuzz, IntegerRuleAgreesWithOracle) {
+TEST(NumberRulesFuzz, IntegerRuleAgreesWithOracle)
+{
     std::mt19937 rng(2002);
     int valid = 0;
     for (int i = 0; i < 200000; ++i) {

@@ -15,19 +15,22 @@
 
 namespace {
 
-double Bits(uint64_t b) {
+double Bits(uint64_t b)
+{
     double d;
     std::memcpy(&d, &b, sizeof d);
     return d;
 }
 
-uint64_t BitsOf(double d) {
+uint64_t BitsOf(double d)
+{
     uint64_t b;
     std::memcpy(&b, &d, sizeof b);
     return b;
 }
 
-TEST(FloatToFixed, ThreeDecimals) {
+TEST(FloatToFixed, ThreeDecimals)
+{
     struct Row {
         const char* name;
         double x;
@@ -76,7 +79,8 @@ TEST(FloatToFixed, ThreeDecimals) {
     }
 }
 
-TEST(FloatToFixed, OtherDecimals) {
+TEST(FloatToFixed, OtherDecimals)
+{
     const double tiny = std::ldexp(1.0, -26);  // 1.490116119384765625e-08, 19 significant digits
     struct Row {
         const char* name;
@@ -116,7 +120,8 @@ struct RealRow {
     double value;
 };
 
-TEST(ParseReal, ValidTexts) {
+TEST(ParseReal, ValidTexts)
+{
     const double dmin = std::numeric_limits<double>::denorm_min();
     const std::string manyZeros(400, '0');
     const std::string longOne = "1" + manyZeros + "e-400";
@@ -169,12 +174,41 @@ TEST(ParseReal, ValidTexts) {
     }
 }
 
-TEST(ParseReal, InvalidTexts) {
+TEST(ParseReal, InvalidTexts)
+{
     const std::vector<const char*> rows = {
-        "",       "   ",   "+",     "-",    "1.2.3", "1,5",   "1e",      "1e+",  "E",
-        "e",      ".e",    "1e 5",  "1 ",   "1\t",   "\t1",   " 1 ",     "1x",   "0x10",
-        "inf",    "nan",   "1e5.5", "--1",  "+-1",   "1_000", "1e400",   "-1e400", "1.7976931348623159e308",
-        "\xA0" "1", "1e99999999999999999999", "1e-", "e+",
+        "",
+        "   ",
+        "+",
+        "-",
+        "1.2.3",
+        "1,5",
+        "1e",
+        "1e+",
+        "E",
+        "e",
+        ".e",
+        "1e 5",
+        "1 ",
+        "1\t",
+        "\t1",
+        " 1 ",
+        "1x",
+        "0x10",
+        "inf",
+        "nan",
+        "1e5.5",
+        "--1",
+        "+-1",
+        "1_000",
+        "1e400",
+        "-1e400",
+        "1.7976931348623159e308",
+        "\xA0"
+        "1",
+        "1e99999999999999999999",
+        "1e-",
+        "e+",
     };
     for (const char* text : rows) {
         double v = -777.0;
@@ -183,7 +217,8 @@ TEST(ParseReal, InvalidTexts) {
     }
 }
 
-TEST(ParseInt, Texts) {
+TEST(ParseInt, Texts)
+{
     struct Row {
         const char* text;
         bool valid;
@@ -245,7 +280,8 @@ TEST(ParseInt, Texts) {
     }
 }
 
-TEST(TextToFloatDef, TrimsSpacesOnly) {
+TEST(TextToFloatDef, TrimsSpacesOnly)
+{
     struct Row {
         const char* text;
         double def, expected;
@@ -270,7 +306,8 @@ TEST(TextToFloatDef, TrimsSpacesOnly) {
 }
 
 // An optional minus, at least one digit, the point and exactly three digits.
-bool FixedShape(const std::string& text) {
+bool FixedShape(const std::string& text)
+{
     const std::size_t start = (!text.empty() && text[0] == '-') ? 1 : 0;
     const std::size_t point = text.find('.');
     if (point == std::string::npos || point == start || text.size() - point != 4) return false;
@@ -280,7 +317,8 @@ bool FixedShape(const std::string& text) {
 }
 
 // Doubles spread over every exponent, subnormals included.
-std::vector<double> RandomDoubles(std::size_t count) {
+std::vector<double> RandomDoubles(std::size_t count)
+{
     std::mt19937_64 rng(20021103);
     std::vector<double> values;
     while (values.size() < count) {
@@ -293,7 +331,8 @@ std::vector<double> RandomDoubles(std::size_t count) {
     return values;
 }
 
-TEST(RoundTrip, FixedTextReadsBackAsItsOwnValue) {
+TEST(RoundTrip, FixedTextReadsBackAsItsOwnValue)
+{
     for (double x : RandomDoubles(20000)) {
         const std::string text = FixedText(x, 3);
         ASSERT_TRUE(FixedShape(text)) << text;
@@ -307,7 +346,8 @@ TEST(RoundTrip, FixedTextReadsBackAsItsOwnValue) {
     }
 }
 
-TEST(RoundTrip, SeventeenDigitsGiveTheSameDouble) {
+TEST(RoundTrip, SeventeenDigitsGiveTheSameDouble)
+{
     char buf[64];
     for (double x : RandomDoubles(20000)) {
         for (const char* format : {"%.17g", "%.17e", "%.25e"}) {
@@ -320,7 +360,8 @@ TEST(RoundTrip, SeventeenDigitsGiveTheSameDouble) {
 }
 
 // glibc's "%.17e" is correctly rounded with ties to even, like the 18-digit step.
-TEST(RoundTrip, EighteenDigitStepMatchesPrintf) {
+TEST(RoundTrip, EighteenDigitStepMatchesPrintf)
+{
     char buf[64];
     for (double x : RandomDoubles(5000)) {
         if (std::fabs(x) < 1e-3 || std::fabs(x) >= 1e15) continue;

@@ -13,7 +13,8 @@ namespace {
 
 std::string Cp(const char* utf8) { return Utf8ToCp1251(utf8); }
 
-TEST(Trims, SpacesOnlyAndNeverTabs) {
+TEST(Trims, SpacesOnlyAndNeverTabs)
+{
     struct Row {
         const char* name;
         std::string text, right, left, both;
@@ -48,7 +49,8 @@ TEST(Trims, SpacesOnlyAndNeverTabs) {
     }
 }
 
-TEST(Trims, CopyOnEditLeavesOtherTextsAlone) {
+TEST(Trims, CopyOnEditLeavesOtherTextsAlone)
+{
     const std::string original = "  shared  ";
     std::string copy = original;
     TrimSpaces(copy);
@@ -56,7 +58,8 @@ TEST(Trims, CopyOnEditLeavesOtherTextsAlone) {
     EXPECT_EQ(copy, "shared");
 }
 
-TEST(Trims, SetTrims) {
+TEST(Trims, SetTrims)
+{
     const CharSet comma(",");
     struct Row {
         const char* name;
@@ -87,7 +90,8 @@ TEST(Trims, SetTrims) {
     }
 }
 
-TEST(Trims, HighBytesInSets) {
+TEST(Trims, HighBytesInSets)
+{
     CharSet set;
     set.Add(0xFF);  // я
     std::string s = Cp("яяабвя");
@@ -95,7 +99,8 @@ TEST(Trims, HighBytesInSets) {
     EXPECT_EQ(s, Cp("абв"));
 }
 
-TEST(Blank, OnlySpacesCount) {
+TEST(Blank, OnlySpacesCount)
+{
     struct Row {
         const char* text;
         bool blank;
@@ -104,7 +109,8 @@ TEST(Blank, OnlySpacesCount) {
     for (const auto& r : rows) EXPECT_EQ(IsBlank(r.text), r.blank) << "text [" << r.text << "]";
 }
 
-TEST(CountLeading, StopsAtFirstOutsider) {
+TEST(CountLeading, StopsAtFirstOutsider)
+{
     struct Row {
         const char* text;
         int count;
@@ -115,7 +121,8 @@ TEST(CountLeading, StopsAtFirstOutsider) {
     for (const auto& r : rows) EXPECT_EQ(CountLeadingInSet(ListDelims, r.text), r.count) << "text [" << r.text << "]";
 }
 
-TEST(UpperCase, FixedMapping) {
+TEST(UpperCase, FixedMapping)
+{
     struct Row {
         unsigned char in, out;
         const char* what;
@@ -161,7 +168,8 @@ TEST(UpperCase, FixedMapping) {
     }
 }
 
-TEST(UpperCase, WholeText) {
+TEST(UpperCase, WholeText)
+{
     std::string s = Cp("Привет, world! 123 ёлка і ї є");
     UpperCase1251(s);
     EXPECT_EQ(s, Cp("ПРИВЕТ, WORLD! 123 ЁЛКА і ї є"));
@@ -171,7 +179,8 @@ TEST(UpperCase, WholeText) {
     EXPECT_EQ(withNul, std::string("A\0B", 3));
 }
 
-TEST(Padding, PadTo) {
+TEST(Padding, PadTo)
+{
     struct Row {
         const char* name;
         std::string text;
@@ -203,7 +212,8 @@ TEST(Padding, PadTo) {
     }
 }
 
-TEST(Padding, AlignText) {
+TEST(Padding, AlignText)
+{
     struct Row {
         const char* name;
         std::string text;
@@ -250,7 +260,8 @@ struct WordRow {
     std::string word;
 };
 
-void CheckWords(const std::vector<WordRow>& rows) {
+void CheckWords(const std::vector<WordRow>& rows)
+{
     for (const auto& r : rows) {
         std::string word = "stale";
         const bool found = GetWord(*r.set, r.text, r.n, word);
@@ -259,7 +270,8 @@ void CheckWords(const std::vector<WordRow>& rows) {
     }
 }
 
-TEST(Words, BlankDelims) {
+TEST(Words, BlankDelims)
+{
     const CharSet* b = &BlankDelims;
     const std::string mixed = "\t alpha \t\t  beta\t \tgamma  ";
     CheckWords({
@@ -288,11 +300,11 @@ TEST(Words, BlankDelims) {
     });
 }
 
-TEST(Words, ListDelims) {
+TEST(Words, ListDelims)
+{
     const CharSet* l = &ListDelims;
     const std::vector<std::string> lists = {
-        "2 3 4 5 6",        "2,3:4;5|6",         "2\t3\t4\t5\t6",      "2,,3 ;4\t|5 | 6",
-        ",2\t3::4;;5||6;", " | 2 ,, 3 : 4 ; 5 | 6 , ",
+        "2 3 4 5 6", "2,3:4;5|6", "2\t3\t4\t5\t6", "2,,3 ;4\t|5 | 6", ",2\t3::4;;5||6;", " | 2 ,, 3 : 4 ; 5 | 6 , ",
     };
     std::vector<WordRow> rows;
     for (const auto& text : lists) {
@@ -302,7 +314,8 @@ TEST(Words, ListDelims) {
     CheckWords(rows);
 }
 
-TEST(Words, SetWithoutSpace) {
+TEST(Words, SetWithoutSpace)
+{
     const CharSet comma(",");
     struct Row {
         std::string text;
@@ -330,7 +343,8 @@ TEST(Words, SetWithoutSpace) {
     }
 }
 
-TEST(Lines, Split) {
+TEST(Lines, Split)
+{
     struct Row {
         const char* name;
         std::string text;
