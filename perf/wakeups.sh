@@ -59,13 +59,7 @@ wait_first_tick
 sleep 1
 measure off
 
-# The delay field set to 55, the watch switched on (which empties the clipboard).
-click_panel $((248 + 20)) $((2 + 11))
-sleep 0.2
-key ctrl+a
-type_text 55
-click_watch
-sleep 1
+watch_on_at 55
 measure on
 taken_within 55 1
 sleep 2

@@ -52,12 +52,7 @@ sleep 0.3
 # The program: delay 55 typed into the field, then the watch switched on (which empties the clipboard).
 start_app
 wait_first_tick
-click_panel $((248 + 20)) $((2 + 11))
-sleep 0.2
-key ctrl+a
-type_text 55
-click_watch
-sleep 1
+watch_on_at 55
 expect_clipboard_empty
 measure program none "$APP_PID"
 picture_owner

@@ -49,12 +49,7 @@ APP_PID=$!
 track "$APP_PID"
 find_main_window
 wait_first_tick
-click_panel $((248 + 20)) $((2 + 11))
-sleep 0.2
-key ctrl+a
-type_text 55
-click_watch
-sleep 1
+watch_on_at 55
 # A program that bypassed the tracer would count no requests for the wrong reason.
 [ "$(grep -cE '^[0-9a-f]+:<:' "$E2E_TMP/program.xtrace")" -gt 100 ] || fail "the program does not talk through xtrace"
 count program none "$E2E_TMP/program.xtrace"

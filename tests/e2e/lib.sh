@@ -295,6 +295,16 @@ click_calc() { click_panel $((48 + 11)) $((2 + 11)); }      # the calculation bu
 click_about() { click_panel $((16 + 11)) $((2 + 11)); }     # the about button
 click_watch() { click_panel $((80 + 7)) $((5 + 8)); }       # the watch check box (its box)
 
+# The delay field set to $1 ms, then the watch switched on (which empties the clipboard).
+watch_on_at() {
+    click_panel $((248 + 20)) $((2 + 11))
+    sleep 0.2
+    key ctrl+a
+    type_text "$1"
+    click_watch
+    sleep 1
+}
+
 # A right click inside the grid: the middle of the client area lies in the table below its rows.
 grid_popup() {
     client_size
