@@ -57,6 +57,7 @@ struct ManagerLoss::Server {
     wl_global* manager = nullptr;
     const wl_interface* managerInterface = &zwlr_data_control_manager_v1_interface;
     int wake[2] = {-1, -1};
+    wl_event_source* wakeSource = nullptr;
     std::thread thread;
 
     // Commands come through a pipe and run on the server's own thread.
@@ -93,6 +94,8 @@ ManagerLoss::~ManagerLoss()
         server_->Send('q');
         server_->thread.join();
     }
+    // The display frees its loop but not the sources added to it.
+    if (server_->wakeSource) wl_event_source_remove(server_->wakeSource);
     if (server_->display) wl_display_destroy(server_->display);
     for (int fd : server_->wake)
         if (fd >= 0) ::close(fd);
@@ -107,7 +110,8 @@ QString ManagerLoss::Start(bool ext)
     if (!socket || ::pipe2(s.wake, O_CLOEXEC | O_NONBLOCK) != 0) return QString();
     wl_global_create(s.display, &wl_seat_interface, 1, nullptr, BindSeat);
     s.manager = s.CreateManager();
-    wl_event_loop_add_fd(wl_display_get_event_loop(s.display), s.wake[0], WL_EVENT_READABLE, &Server::OnWake, &s);
+    s.wakeSource =
+        wl_event_loop_add_fd(wl_display_get_event_loop(s.display), s.wake[0], WL_EVENT_READABLE, &Server::OnWake, &s);
     s.thread = std::thread([&s] { wl_display_run(s.display); });
     return QString::fromLocal8Bit(socket);
 }

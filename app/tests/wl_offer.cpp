@@ -51,6 +51,15 @@ void OnSend(void*, zwlr_data_control_source_v1*, const char*, int32_t fd)
 void OnCancelled(void*, zwlr_data_control_source_v1*) { done = true; }
 const zwlr_data_control_source_v1_listener sourceListener = {OnSend, OnCancelled};
 
+// The device is told of every selection, our own included; those offers are of no use here.
+void OnDataOffer(void*, zwlr_data_control_device_v1*, zwlr_data_control_offer_v1* offer)
+{
+    zwlr_data_control_offer_v1_destroy(offer);
+}
+void OnSelection(void*, zwlr_data_control_device_v1*, zwlr_data_control_offer_v1*) {}
+void OnFinished(void*, zwlr_data_control_device_v1*) {}
+const zwlr_data_control_device_v1_listener deviceListener = {OnDataOffer, OnSelection, OnFinished, OnSelection};
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -82,6 +91,7 @@ int main(int argc, char** argv)
         return 1;
     }
     zwlr_data_control_device_v1* device = zwlr_data_control_manager_v1_get_data_device(manager, seat);
+    zwlr_data_control_device_v1_add_listener(device, &deviceListener, nullptr);
     zwlr_data_control_source_v1* source = zwlr_data_control_manager_v1_create_data_source(manager);
     zwlr_data_control_source_v1_add_listener(source, &sourceListener, nullptr);
     for (const char* type : types) zwlr_data_control_source_v1_offer(source, type);
@@ -92,6 +102,11 @@ int main(int argc, char** argv)
     while (!done && wl_display_dispatch(display) >= 0) {
     }
     for (int fd : heldFds) ::close(fd);
+    zwlr_data_control_source_v1_destroy(source);
+    zwlr_data_control_device_v1_destroy(device);
+    zwlr_data_control_manager_v1_destroy(manager);
+    wl_seat_destroy(seat);
+    wl_registry_destroy(registry);
     wl_display_disconnect(display);
     return 0;
 }
