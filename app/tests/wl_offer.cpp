@@ -51,11 +51,10 @@ void OnSend(void*, zwlr_data_control_source_v1*, const char*, int32_t fd)
 void OnCancelled(void*, zwlr_data_control_source_v1*) { done = true; }
 const zwlr_data_control_source_v1_listener sourceListener = {OnSend, OnCancelled};
 
-// The device is told of every selection, our own included; those offers are of no use here.
-void OnDataOffer(void*, zwlr_data_control_device_v1*, zwlr_data_control_offer_v1* offer)
-{
-    zwlr_data_control_offer_v1_destroy(offer);
-}
+// The device is told of every selection, our own included; those offers are of no use here and
+// are destroyed at the end.
+std::vector<zwlr_data_control_offer_v1*> offers;
+void OnDataOffer(void*, zwlr_data_control_device_v1*, zwlr_data_control_offer_v1* offer) { offers.push_back(offer); }
 void OnSelection(void*, zwlr_data_control_device_v1*, zwlr_data_control_offer_v1*) {}
 void OnFinished(void*, zwlr_data_control_device_v1*) {}
 const zwlr_data_control_device_v1_listener deviceListener = {OnDataOffer, OnSelection, OnFinished, OnSelection};
@@ -102,6 +101,7 @@ int main(int argc, char** argv)
     while (!done && wl_display_dispatch(display) >= 0) {
     }
     for (int fd : heldFds) ::close(fd);
+    for (zwlr_data_control_offer_v1* offer : offers) zwlr_data_control_offer_v1_destroy(offer);
     zwlr_data_control_source_v1_destroy(source);
     zwlr_data_control_device_v1_destroy(device);
     zwlr_data_control_manager_v1_destroy(manager);
