@@ -11,16 +11,6 @@ CTEXT=${WM_COMPOUND_TEXT:?WM_COMPOUND_TEXT must name the built wm_compound_text}
 [ -x "$CTEXT" ] || fail "no compound text writer ($CTEXT): libX11's headers were missing at build time"
 locale -a | grep -qix 'ru_RU.utf8' || fail "the locale ru_RU.UTF-8 is not generated (scripts/deps test does it)"
 
-# offer_bytes FILE TARGET: xclip offers the file's bytes under that target alone.
-offer_bytes() {
-    CLIP_N=$((CLIP_N + 1))
-    local log=$E2E_TMP/xclip.$CLIP_N.log
-    xclip -quiet -selection clipboard -t "$2" -i "$1" >/dev/null 2>"$log" &
-    CLIP_PID=$!
-    track "$CLIP_PID"
-    wait_until 10 grep -q 'Waiting for selection requests' "$log" || fail "xclip did not take the clipboard"
-}
-
 start_display
 start_app
 wait_first_tick
@@ -35,7 +25,7 @@ paste_form() {
     copy_text "$n" "$4" "$5" "$6" | $encode >"$file" || fail "form $n: the text could not be written ($encode)"
     [ -s "$file" ] || fail "form $n: $encode wrote nothing"
     note "form $n: $target through $encode"
-    offer_bytes "$file" "$target"
+    offer_clipboard_file "$file" "$target"
     key shift+F5
     wait_clipboard_taken 10
     no_other_window || fail "form $n ($target, $encode): a message box came up"

@@ -404,17 +404,24 @@ expect_error_naming() {
 
 # ---------------------------------------------------------------- the clipboard
 
-# offer_clipboard TEXT [TARGET]: another process takes the clipboard and offers TEXT (UTF-8),
-# as a desktop program would; it ends by itself when another owner takes over or the clipboard
-# is emptied. CLIP_PID names it.
-offer_clipboard() {
-    local text=$1 target=${2:-UTF8_STRING}
+# offer_clipboard_file FILE [TARGET]: another process takes the clipboard and offers the file's
+# bytes under TARGET alone (default UTF8_STRING), as a desktop program would; it ends by itself
+# when another owner takes over or the clipboard is emptied. CLIP_PID names it.
+offer_clipboard_file() {
+    local file=$1 target=${2:-UTF8_STRING}
     CLIP_N=$((CLIP_N + 1))
     local log=$E2E_TMP/xclip.$CLIP_N.log
-    printf '%s' "$text" | xclip -quiet -selection clipboard -t "$target" -i >/dev/null 2>"$log" &
+    xclip -quiet -selection clipboard -t "$target" -i "$file" >/dev/null 2>"$log" &
     CLIP_PID=$!
     track "$CLIP_PID"
-    wait_until 10 grep -q 'Waiting for selection requests' "$log" || fail "xclip did not take the clipboard"
+    wait_until 30 grep -q 'Waiting for selection requests' "$log" || fail "xclip did not take the clipboard"
+}
+
+# offer_clipboard TEXT [TARGET]: the same for a text (UTF-8).
+offer_clipboard() {
+    local file=$E2E_TMP/offer.$((CLIP_N + 1))
+    printf '%s' "$1" >"$file"
+    offer_clipboard_file "$file" "${2:-UTF8_STRING}"
 }
 
 clip_running() { kill -0 "$CLIP_PID" 2>/dev/null; }

@@ -43,17 +43,6 @@ probe_wait() {
     grep -q 'unanswered 0' "$PROBE_LOG" || fail "the window stopped answering: $(cat "$PROBE_LOG")"
 }
 
-# offer_clipboard_file FILE [TARGET]: offer_clipboard for text held in a file (large texts).
-offer_clipboard_file() {
-    local file=$1 target=${2:-UTF8_STRING}
-    CLIP_N=$((CLIP_N + 1))
-    local log=$E2E_TMP/xclip.$CLIP_N.log
-    xclip -quiet -selection clipboard -t "$target" -i "$file" >/dev/null 2>"$log" &
-    CLIP_PID=$!
-    track "$CLIP_PID"
-    wait_until 30 grep -q 'Waiting for selection requests' "$log" || fail "xclip did not take the clipboard"
-}
-
 # start_mute_owner [--answer-targets]: a clipboard owner that never hands over its text.
 start_mute_owner() {
     OWNER_LOG=$E2E_TMP/owner.$((++CLIP_N)).log
