@@ -62,6 +62,11 @@ int MsLeft(Clock::time_point deadline)
     return left > 0 ? static_cast<int>(left) : 0;
 }
 
+// A text larger than this is no group table; the rest is not read.
+constexpr qsizetype kMaxTextBytes = 64 << 20;
+
+}  // namespace
+
 // ext_data_control_v1, the protocol's successor on newer compositors, is the same protocol under
 // new names: every request and event in the same place with the same arguments, version 1 with
 // the primary selection. The manager is bound under its own name; the objects made from it
@@ -76,11 +81,6 @@ const wl_interface* ExtManagerInterface()
     }();
     return &ext;
 }
-
-// A text larger than this is no group table; the rest is not read.
-constexpr qsizetype kMaxTextBytes = 64 << 20;
-
-}  // namespace
 
 struct DataControlClipboard::Listeners {
     static void OnGlobal(void* self, wl_registry* registry, uint32_t name, const char* interface, uint32_t version);

@@ -13,6 +13,7 @@
 #include "app/clipboard_backend.h"
 
 struct wl_display;
+struct wl_interface;
 struct xcb_connection_t;
 struct wl_registry;
 struct wl_seat;
@@ -21,6 +22,9 @@ struct zwlr_data_control_device_v1;
 struct zwlr_data_control_offer_v1;
 
 namespace clip {
+
+// The manager of ext_data_control_v1: the data-control protocol under its newer name.
+const wl_interface* ExtManagerInterface();
 
 class DataControlClipboard final : public Backend {
 public:

@@ -8,6 +8,7 @@
 
 #include <wayland-server.h>
 
+#include "app/clipboard_wayland.h"
 #include "wlr-data-control-unstable-v1-server-protocol.h"
 
 namespace {
@@ -36,18 +37,6 @@ void BindManager(wl_client* client, void* data, uint32_t version, uint32_t id)
 void BindSeat(wl_client* client, void*, uint32_t version, uint32_t id)
 {
     wl_resource_create(client, &wl_seat_interface, version, id);
-}
-
-// The successor protocol is the same on the wire under another name.
-const wl_interface* ExtManager()
-{
-    static const wl_interface ext = [] {
-        wl_interface i = zwlr_data_control_manager_v1_interface;
-        i.name = "ext_data_control_manager_v1";
-        i.version = 1;
-        return i;
-    }();
-    return &ext;
 }
 
 }  // namespace
@@ -104,7 +93,7 @@ ManagerLoss::~ManagerLoss()
 QString ManagerLoss::Start(bool ext)
 {
     Server& s = *server_;
-    if (ext) s.managerInterface = ExtManager();
+    if (ext) s.managerInterface = clip::ExtManagerInterface();
     s.display = wl_display_create();
     const char* socket = s.display ? wl_display_add_socket_auto(s.display) : nullptr;
     if (!socket || ::pipe2(s.wake, O_CLOEXEC | O_NONBLOCK) != 0) return QString();
