@@ -147,16 +147,17 @@ private:
     bool WatchSeesReoffer();
     void TookClipboardText(const std::optional<QString>& text);
 
-    // The watch and clipboard managers (paste/reoffer.h): what we took, and the offer judged a
-    // re-offer, which is not looked at again until the clipboard changes.
+    // The watch and clipboard managers (paste/reoffer.h): what we took.
     ReofferRule reoffers_;
-    unsigned reofferChange_ = 0;
-    bool reofferJudged_ = false;
-    // The text the tick read to judge the offer (none when the owner gave none), handed to the
-    // paste it starts: an owner that does not answer is asked once.
-    bool offeredRead_ = false;
-    std::optional<QString> offeredText_;
-    unsigned offeredChange_ = 0;
+    // What the tick made of the offer of one clipboard change: its text (none when the owner gave
+    // none), handed to the paste the tick starts so that an owner is asked once; or a re-offer,
+    // which is not looked at again until the clipboard changes.
+    struct JudgedOffer {
+        unsigned change = 0;
+        std::optional<QString> text;
+        bool reoffer = false;
+    };
+    std::optional<JudgedOffer> judged_;
 
     bool pasting_ = false;
     bool pasteFailed_ = false;

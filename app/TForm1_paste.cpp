@@ -13,12 +13,12 @@ bool TForm1::ReadClipboardLines()
 {
     BufClipboard.clear();
     std::optional<QString> text;
-    if (offeredRead_ && offeredChange_ == clip::ChangeCount())
-        text = std::move(offeredText_);  // read by the tick that started this paste
+    const bool tickRead = judged_ && !judged_->reoffer;
+    if (tickRead && judged_->change == clip::ChangeCount())
+        text = std::move(judged_->text);  // read by the tick that started this paste
     else if (clip::HasTextFresh())
         text = clip::Text();
-    offeredRead_ = false;
-    offeredText_.reset();
+    if (tickRead) judged_.reset();
     if (!text) {
         // Nothing offered, or nothing came although text was offered (an owner slower than the
         // clipboard's timeout): the clipboard stays as it is, for another try.

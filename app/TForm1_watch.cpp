@@ -40,18 +40,13 @@ void TForm1::ClipboardChanged()
 bool TForm1::WatchSeesReoffer()
 {
     const unsigned change = clip::ChangeCount();
-    if (reofferJudged_ && reofferChange_ == change) return true;
-    reofferJudged_ = false;
-    offeredText_ = clip::Text();
-    offeredRead_ = true;
-    offeredChange_ = change;
-    if (!offeredText_ || !reoffers_.IsReoffer(ToCp(*offeredText_), clip::LastChange())) return false;
+    if (judged_ && judged_->change == change && judged_->reoffer) return true;
+    JudgedOffer offer{change, clip::Text(), false};
+    offer.reoffer = offer.text && reoffers_.IsReoffer(ToCp(*offer.text), clip::LastChange());
     // Neither pasted nor emptied: emptying it would only bring it back once more.
-    offeredRead_ = false;
-    offeredText_.reset();
-    reofferJudged_ = true;
-    reofferChange_ = change;
-    return true;
+    if (offer.reoffer) offer.text.reset();
+    judged_ = std::move(offer);
+    return judged_->reoffer;
 }
 
 void TForm1::TookClipboardText(const std::optional<QString>& text)
