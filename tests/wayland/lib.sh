@@ -192,6 +192,17 @@ sway_keys() {
     wtype "${args[@]}"
 }
 
+# nested_up NAME TITLE: the compositor just started in the background on the host Xvfb is up,
+# its session read, its window (TITLE) focused on the host; keys go to it through that Xvfb.
+nested_up() {
+    WL_PID=$!
+    track "$WL_PID"
+    wait_until 30 wayland_up || fail "$1 did not start: $(tail -3 "$E2E_TMP/compositor.log")"
+    read_session
+    focus_host_window "$2"
+    send_keys() { DISPLAY=$WL_HOST xdotool key --delay 40 "$@"; }
+}
+
 # kwin_wayland nested in an Xvfb (its x11 backend), with its own Xwayland. The installed binary
 # carries a file capability this kind of container refuses to execute; a copy runs without it.
 start_kwin() {
@@ -204,12 +215,7 @@ start_kwin() {
     export WAYLAND_DISPLAY=wayland-wm XDG_CURRENT_DESKTOP=KDE
     DISPLAY=$WL_HOST "$E2E_TMP/kwin_wayland" --x11-display "$WL_HOST" --xwayland --socket "$WAYLAND_DISPLAY" \
         --no-lockscreen --width 1280 --height 800 "$E2E_TMP/session.sh" >"$E2E_TMP/compositor.log" 2>&1 &
-    WL_PID=$!
-    track "$WL_PID"
-    wait_until 30 wayland_up || fail "kwin_wayland did not start: $(tail -3 "$E2E_TMP/compositor.log")"
-    read_session
-    focus_host_window '^KDE Wayland Compositor'
-    send_keys() { DISPLAY=$WL_HOST xdotool key --delay 40 "$@"; }
+    nested_up kwin_wayland '^KDE Wayland Compositor'
 }
 
 # mutter as a Wayland compositor nested in an Xvfb, with its Xwayland.
@@ -221,12 +227,7 @@ start_mutter() {
     export WAYLAND_DISPLAY=wayland-wm XDG_CURRENT_DESKTOP=GNOME
     DISPLAY=$WL_HOST MUTTER_DEBUG_DUMMY_MODE_SPECS=1280x800 mutter --wayland --nested \
         --wayland-display="$WAYLAND_DISPLAY" --sm-disable -- "$E2E_TMP/session.sh" >"$E2E_TMP/compositor.log" 2>&1 &
-    WL_PID=$!
-    track "$WL_PID"
-    wait_until 30 wayland_up || fail "mutter did not start: $(tail -3 "$E2E_TMP/compositor.log")"
-    read_session
-    focus_host_window '^mutter'
-    send_keys() { DISPLAY=$WL_HOST xdotool key --delay 40 "$@"; }
+    nested_up mutter '^mutter'
 }
 
 # Weston nested in an Xvfb (its x11 backend), with Xwayland; its first client comes from the
@@ -241,12 +242,7 @@ start_weston() {
         >"$E2E_TMP/weston.ini"
     DISPLAY=$WL_HOST weston --backend=x11-backend.so --xwayland --socket="$WAYLAND_DISPLAY" \
         --width=1280 --height=800 --config="$E2E_TMP/weston.ini" >"$E2E_TMP/compositor.log" 2>&1 &
-    WL_PID=$!
-    track "$WL_PID"
-    wait_until 30 wayland_up || fail "weston did not start: $(tail -3 "$E2E_TMP/compositor.log")"
-    read_session
-    focus_host_window '^Weston Compositor'
-    send_keys() { DISPLAY=$WL_HOST xdotool key --delay 40 "$@"; }
+    nested_up weston '^Weston Compositor'
 }
 
 # start_compositor NAME: sway, kwin, mutter or weston; then the session environment is exported.
