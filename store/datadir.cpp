@@ -1,5 +1,6 @@
 #include "store/datadir.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -7,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "store/files.h"
 #include "text/errors.h"
 
 namespace {
@@ -59,14 +61,9 @@ bool FolderWritable(const std::string& dir)
 
 bool InInstallFolder(const std::string& programDir, const std::vector<std::string>& installDirs)
 {
-    struct stat program {};
-    if (programDir.empty() || ::stat(programDir.c_str(), &program) != 0) return false;
-    for (const std::string& dir : installDirs) {
-        struct stat st {};
-        if (!dir.empty() && ::stat(dir.c_str(), &st) == 0 && st.st_dev == program.st_dev && st.st_ino == program.st_ino)
-            return true;
-    }
-    return false;
+    return !programDir.empty() && std::any_of(installDirs.begin(), installDirs.end(), [&](const std::string& dir) {
+        return !dir.empty() && SameFile(programDir, dir);
+    });
 }
 
 std::string ChooseDataDir(const std::string& programDir, const std::string& userDir,

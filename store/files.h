@@ -7,6 +7,8 @@
 #include <vector>
 
 bool FileExists(const std::string& path);
+// Whether both names lead to one existing file or folder, however named (links, bind mounts).
+bool SameFile(const std::string& a, const std::string& b);
 // Throws FileError naming the path when the file cannot be opened or read, or is no regular file
 // (a folder, a named pipe, a device).
 std::string ReadWholeFile(const std::string& path);

@@ -149,10 +149,8 @@ bool TakeTableFiles(const std::string& fromDir, const std::string& toDir)
 {
     const std::string from = WithSlash(fromDir);
     const std::string to = WithSlash(toDir);
-    struct stat a {
-    }, b{};
-    if (::stat(from.c_str(), &a) != 0) return false;  // no program folder, nothing to take
-    if (::stat(to.c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino) return false;
+    if (!FileExists(from)) return false;  // no program folder, nothing to take
+    if (SameFile(from, to)) return false;
     const std::vector<std::string> names = TableFileNames();
     for (const std::string& name : names) {
         struct stat st {};
