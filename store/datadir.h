@@ -11,10 +11,7 @@
 #include <string>
 #include <vector>
 
-// Whether a file can really be created in dir: creates a probe file there and removes it again.
-// Permission bits (and so access()) do not tell all: read-only mounts, security modules and
-// network file systems decide on their own.
-bool FolderWritable(const std::string& dir);
+#include "store/files.h"  // FolderWritable
 
 // Whether the program's folder is one of the folders the program is installed to (the same
 // folder, however it is named: links and bind mounts count). Folders that do not exist match none.
@@ -22,7 +19,7 @@ bool InInstallFolder(const std::string& programDir, const std::vector<std::strin
 
 // The program's folder when FolderWritable says so and it is none of installDirs, else the
 // per-user folder, created with its missing parents (mode 0700) on first use. The result ends
-// with "/". Throws FileError naming the per-user folder when it is needed and cannot be created
+// with a separator. Throws FileError naming the per-user folder when it is needed and cannot be created
 // (or is empty, or names something that is no folder).
 std::string ChooseDataDir(const std::string& programDir, const std::string& userDir,
                           const std::vector<std::string>& installDirs = {});

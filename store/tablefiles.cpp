@@ -6,9 +6,6 @@
 #include <utility>
 #include <vector>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "store/files.h"
 #include "store/inifile.h"
 #include "table/fleet.h"
@@ -22,12 +19,6 @@ constexpr char kResult[] = "RESULT";
 constexpr char kCommon[] = "COMMON";
 
 std::string SettingsPath(const std::string& dir) { return dir + kSettingsFile; }
-
-std::string WithSlash(std::string dir)
-{
-    if (!dir.empty() && dir.back() != '/') dir += '/';
-    return dir;
-}
 
 std::vector<std::string> TableFileNames()
 {
@@ -147,26 +138,23 @@ void SaveAtClose(const std::string& dir, kvGrid& grid, const FormFields& fields,
 
 bool TakeTableFiles(const std::string& fromDir, const std::string& toDir)
 {
-    const std::string from = WithSlash(fromDir);
-    const std::string to = WithSlash(toDir);
+    const std::string from = WithSeparator(fromDir);
+    const std::string to = WithSeparator(toDir);
     if (!FileExists(from)) return false;  // no program folder, nothing to take
     if (SameFile(from, to)) return false;
     const std::vector<std::string> names = TableFileNames();
-    for (const std::string& name : names) {
-        struct stat st {};
-        if (::lstat((to + name).c_str(), &st) == 0) return false;  // a link that leads nowhere too
-    }
+    for (const std::string& name : names)
+        if (NameInUse(to + name)) return false;  // a link that leads nowhere too
 
     std::vector<std::string> copied;
     try {
         for (const std::string& name : names) {
-            struct stat st {};
-            if (::stat((from + name).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+            if (!IsRegularFile(from + name)) continue;
             WriteFileAtomic(to + name, ReadWholeFile(from + name));
             copied.push_back(to + name);
         }
     } catch (const FileError&) {
-        for (const std::string& path : copied) ::unlink(path.c_str());
+        for (const std::string& path : copied) RemoveFile(path);
         throw;
     }
     return !copied.empty();

@@ -1,9 +1,10 @@
-#include "store/files.h"
-
+// The store's file access on Linux and other POSIX systems.
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <system_error>
 
@@ -12,6 +13,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "store/files.h"
+#include "store/tempnames.h"
 #include "text/errors.h"
 
 namespace {
@@ -104,9 +107,6 @@ std::optional<std::string> Read(const std::string& path, bool missingIsNone)
     return bytes;
 }
 
-// Our temporary names: <name>.~<pid>-<counter>.tmp
-std::string TempPrefix(const std::string& name) { return name + ".~"; }
-
 }  // namespace
 
 std::string ReadWholeFile(const std::string& path) { return *Read(path, false); }
@@ -137,7 +137,7 @@ void WriteFileAtomic(const std::string& path, const std::string& bytes)
     std::string temp;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = TempPrefix(target) + std::to_string(::getpid()) + "-" + std::to_string(++counter) + ".tmp";
+        temp = TemporaryName(target, static_cast<unsigned long>(::getpid()), ++counter);
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) Fail("Cannot create file", path, errno);
     }
@@ -171,28 +171,69 @@ void WriteFileAtomic(const std::string& path, const std::string& bytes)
 
 void RemoveStaleTemporaries(const std::string& dir, const std::vector<std::string>& names)
 {
-    const std::string folder = dir.empty() ? "./" : dir.back() == '/' ? dir : dir + "/";
+    const std::string folder = dir.empty() ? "./" : WithSeparator(dir);
     DIR* d = ::opendir(folder.c_str());
     if (!d) return;
     const pid_t self = ::getpid();
     while (const dirent* e = ::readdir(d)) {
         const std::string entry = e->d_name;
-        for (const std::string& name : names) {
-            const std::string prefix = TempPrefix(name);
-            if (entry.size() <= prefix.size() + 4 || entry.compare(0, prefix.size(), prefix) != 0 ||
-                entry.compare(entry.size() - 4, 4, ".tmp") != 0)
-                continue;
-            // "<pid>-<counter>" between the prefix and ".tmp"
-            const std::string middle = entry.substr(prefix.size(), entry.size() - prefix.size() - 4);
-            const size_t dash = middle.find('-');
-            if (dash == 0 || dash == std::string::npos || dash > 9 ||
-                middle.find_first_not_of("0123456789-") != std::string::npos)
-                continue;
-            const pid_t pid = static_cast<pid_t>(std::stol(middle.substr(0, dash)));
-            if (pid <= 0) continue;
-            const bool gone = ::kill(pid, 0) != 0 && errno == ESRCH;
-            if (pid == self || gone) (void)::unlink((folder + entry).c_str());
-        }
+        const unsigned long owner = TemporaryOwner(entry, names);
+        if (owner == 0 || owner > static_cast<unsigned long>(std::numeric_limits<pid_t>::max())) continue;
+        const pid_t pid = static_cast<pid_t>(owner);
+        const bool gone = ::kill(pid, 0) != 0 && errno == ESRCH;
+        if (pid == self || gone) (void)::unlink((folder + entry).c_str());
     }
     ::closedir(d);
+}
+
+bool IsFolder(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool IsRegularFile(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool NameInUse(const std::string& path)
+{
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+bool RemoveFile(const std::string& path) { return ::unlink(path.c_str()) == 0 || errno == ENOENT; }
+
+std::string WithSeparator(std::string dir)
+{
+    if (!dir.empty() && dir.back() != '/') dir += '/';
+    return dir;
+}
+
+void MakeFolders(const std::string& dir)
+{
+    if (dir.empty()) Fail("Cannot create folder", dir, ENOENT);
+    size_t pos = 0;
+    while (pos != std::string::npos) {
+        pos = dir.find('/', pos + 1);
+        const std::string part = dir.substr(0, pos);
+        if (part.empty() || part.back() == '/') continue;  // "//" inside the path
+        if (IsFolder(part) || ::mkdir(part.c_str(), 0700) == 0) continue;
+        const int err = errno;
+        if (err == EEXIST && IsFolder(part)) continue;
+        Fail("Cannot create folder", dir, err == EEXIST ? ENOTDIR : err);
+    }
+}
+
+bool FolderWritable(const std::string& dir)
+{
+    if (dir.empty()) return false;
+    std::string probe = WithSeparator(dir) + ".wMorvane-probe-XXXXXX";
+    const int fd = ::mkstemp(probe.data());
+    if (fd < 0) return false;
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return true;
 }

@@ -1,0 +1,31 @@
+#include "store/tempnames.h"
+
+namespace {
+
+std::string TempPrefix(const std::string& name) { return name + ".~"; }
+
+}  // namespace
+
+std::string TemporaryName(const std::string& target, unsigned long pid, unsigned counter)
+{
+    return TempPrefix(target) + std::to_string(pid) + "-" + std::to_string(counter) + ".tmp";
+}
+
+unsigned long TemporaryOwner(const std::string& entry, const std::vector<std::string>& names)
+{
+    for (const std::string& name : names) {
+        const std::string prefix = TempPrefix(name);
+        if (entry.size() <= prefix.size() + 4 || entry.compare(0, prefix.size(), prefix) != 0 ||
+            entry.compare(entry.size() - 4, 4, ".tmp") != 0)
+            continue;
+        // "<pid>-<counter>" between the prefix and ".tmp"
+        const std::string middle = entry.substr(prefix.size(), entry.size() - prefix.size() - 4);
+        const size_t dash = middle.find('-');
+        if (dash == 0 || dash == std::string::npos || dash > 9 ||
+            middle.find_first_not_of("0123456789-") != std::string::npos)
+            continue;
+        const unsigned long pid = std::stoul(middle.substr(0, dash));
+        if (pid != 0) return pid;
+    }
+    return 0;
+}
