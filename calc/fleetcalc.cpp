@@ -1,5 +1,7 @@
 #include "calc/fleetcalc.h"
 
+#include "calc/longdouble.h"
+
 #include <cmath>
 #include <cstdint>
 #include <limits>

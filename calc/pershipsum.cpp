@@ -1,14 +1,14 @@
 #include "calc/pershipsum.h"
 
+#include "calc/longdouble.h"
+
 #include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
 
-static_assert(std::numeric_limits<long double>::digits == 64,
-              "the per-ship sum needs the x87 extended format (64-bit significand)");
-static_assert(std::numeric_limits<long double>::max_exponent == 16384 && sizeof(long double) >= 10 &&
-              std::endian::native == std::endian::little);
+// The fast path reads the bits of both formats.
+static_assert(sizeof(long double) >= 10 && std::endian::native == std::endian::little);
 static_assert(std::numeric_limits<double>::digits == 53 && std::numeric_limits<double>::is_iec559);
 
 namespace {

@@ -33,5 +33,5 @@ app_running || fail "the program ended although its save failed"
 rmdir "$APPDIR/~5.col"
 close_app
 expect_table "$CAPTIONS" '1|Corvette|2|0|0|0|0|-'
-expect_files_exactly wMorvane wMorvane.ini "${COLUMN_FILES[@]}"
+expect_files_exactly "$PROGRAM_FILE" wMorvane.ini "${COLUMN_FILES[@]}"
 note "file errors are reported and nothing is lost"

@@ -29,7 +29,8 @@ RUNDIR=$E2E_TMP/cwd      # its working folder, which must stay empty
 EXPECT=$E2E_TMP/expect   # expected files, written by the tests
 mkdir -p "$APPDIR" "$RUNDIR" "$EXPECT" "$E2E_TMP/home" "$E2E_TMP/run"
 chmod 700 "$E2E_TMP/run"
-cp "$WM_BIN" "$APPDIR/wMorvane"
+PROGRAM_FILE=wMorvane  # the program's file name in its folder
+cp "$WM_BIN" "$APPDIR/$PROGRAM_FILE"
 
 # A private desktop session: nothing of the caller's settings or desktop leaks in.
 export HOME=$E2E_TMP/home XDG_RUNTIME_DIR=$E2E_TMP/run
@@ -228,7 +229,7 @@ start_app() {
 }
 
 launch_app() {
-    (cd "$RUNDIR" && exec "$APPDIR/wMorvane") >"$E2E_TMP/app.log" 2>&1 &
+    (cd "$RUNDIR" && exec "$APPDIR/$PROGRAM_FILE") >"$E2E_TMP/app.log" 2>&1 &
     APP_PID=$!
     track "$APP_PID"
     WID=""
@@ -504,3 +505,6 @@ picture_owner() {
     track "$PICTURE_PID"
     wait_until 10 grep -q 'Waiting for selection requests' "$E2E_TMP/xclip-picture.log" || fail "xclip did not take the clipboard"
 }
+
+# Another system's program under the same harness (tests/windows/platform.sh).
+if [ -n "${WM_E2E_PLATFORM:-}" ]; then source "$WM_E2E_PLATFORM"; fi

@@ -78,7 +78,7 @@ key Up Up Return
 d=$(wait_dialog)
 key Escape
 wait_no_dialog
-expect_files_exactly wMorvane wMorvane.ini "${COLUMN_FILES[@]}"
+expect_files_exactly "$PROGRAM_FILE" wMorvane.ini "${COLUMN_FILES[@]}"
 make_report fleet
 wait_until 5 test -s "$APPDIR/fleet.TXT" || fail "no report fleet.TXT in the program folder"
 close_app

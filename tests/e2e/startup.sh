@@ -8,7 +8,7 @@ start_app
 wait_first_tick
 close_app
 
-expect_files_exactly wMorvane wMorvane.ini "${COLUMN_FILES[@]}"
+expect_files_exactly "$PROGRAM_FILE" wMorvane.ini "${COLUMN_FILES[@]}"
 [ -z "$(ls -A "$RUNDIR")" ] || fail "the program wrote into its working folder: $(ls -A "$RUNDIR")"
 # A folder it can write: nothing goes to the per-user data folder either.
 [ -z "$(ls -A "$XDG_DATA_HOME" 2>/dev/null)" ] || fail "the program wrote into $XDG_DATA_HOME: $(ls -A "$XDG_DATA_HOME")"

@@ -5,6 +5,7 @@
  *                                        1251, as CF_UNICODETEXT, or as both, and ends
  *   wine_copier stay                     does nothing until it is killed: keeps Wine's desktop
  *                                        process, which serves the X clipboard, running
+ *   wine_copier peek                     prints "formats <n>": how many formats the clipboard holds
  *
  * Prints "copied <mode> acp <ANSI code page>" after a copy. */
 #include <windows.h>
@@ -30,8 +31,13 @@ int main(int argc, char** argv)
         Sleep(INFINITE);
         return 0;
     }
+    if (argc == 2 && strcmp(argv[1], "peek") == 0) {
+        GetDesktopWindow();
+        printf("formats %d\n", CountClipboardFormats());
+        return 0;
+    }
     if (argc != 3) {
-        fprintf(stderr, "usage: wine_copier text|unicode|both FILE | wine_copier stay\n");
+        fprintf(stderr, "usage: wine_copier text|unicode|both FILE | wine_copier stay|peek\n");
         return 2;
     }
     const char* mode = argv[1];

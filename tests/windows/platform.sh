@@ -1,0 +1,59 @@
+# The end-to-end harness (tests/e2e/lib.sh) for the Windows program: lib.sh sources this file last
+# when WM_E2E_PLATFORM names it. The same Xvfb, openbox, xdotool keys and file checks, but the
+# program is wMorvane.exe run by Wine in a prefix of the test's own.
+#
+# Environment: WM_EXE            the Windows program (build-win64/wMorvane.exe, from scripts/windows)
+#              WM_BIN            the Linux program, for what it writes for the same table
+#              WM_WINE_TEMPLATE  the prepared prefix (test windows_e2e_prefix)
+#              WM_WINE_COPIER    the Windows copier (tests/e2e/wine_copier.c)
+
+: "${WM_EXE:?WM_EXE must name wMorvane.exe}"
+[ -f "$WM_EXE" ] || fail "no Windows program at $WM_EXE: build it with scripts/windows (scripts/test does)"
+command -v wine >/dev/null || fail "wine is not installed (scripts/deps windows installs it)"
+TEMPLATE=${WM_WINE_TEMPLATE:?WM_WINE_TEMPLATE must name the prepared Wine prefix}
+[ -f "$TEMPLATE/.wm-ready" ] || fail "the Wine prefix $TEMPLATE was not made (test windows_e2e_prefix)"
+
+# The program folder holds the .exe and nothing else to start with.
+rm -f "$APPDIR/$PROGRAM_FILE"
+PROGRAM_FILE=wMorvane.exe
+cp "$WM_EXE" "$APPDIR/$PROGRAM_FILE"
+
+# Wine in a prefix of its own: hard links to the template (Wine replaces, never rewrites, files).
+export WINEPREFIX=$E2E_TMP/wine WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml='
+cp -al "$TEMPLATE" "$WINEPREFIX"
+on_cleanup 'wineserver -k 2>/dev/null; wineserver -w 2>/dev/null'
+
+# winpath PATH: a Unix path as the Windows program sees it (drive Z: is the root).
+winpath() { printf 'Z:%s' "${1//\//\\}"; }
+
+launch_app() {
+    (cd "$RUNDIR" && exec wine "$APPDIR/$PROGRAM_FILE") >"$E2E_TMP/app.log" 2>&1 &
+    APP_PID=$!
+    track "$APP_PID"
+    WID=""
+}
+
+# Wine's first window in a new prefix waits for its desktop process; give it longer.
+find_main_window() {
+    WID=$(timeout 90 xdotool search --sync --onlyvisible --name "$CAPTION_RE" | head -1) || true
+    [ -n "$WID" ] || fail "no window captioned \"$CAPTION\" appeared"
+    local name
+    name=$(window_title "$WID")
+    [ "$name" = "$CAPTION" ] || fail "window caption is \"$name\", not \"$CAPTION\""
+    timeout 5 xdotool windowactivate --sync "$WID" >/dev/null 2>&1 || true
+    wait_until 10 window_is_active "$WID" || fail "the main window did not get the input focus"
+}
+
+# Wine's windows carry no _NET_WM_WINDOW_TYPE_DIALOG: any other visible window of the program is
+# taken for its dialog.
+dialog_windows() { other_windows; }
+
+# The Windows copier (tests/e2e/wine_copier.c) in the same prefix: copy text|unicode|both FILE.
+COPIER=${WM_WINE_COPIER:-}
+copy() {
+    [ -f "$COPIER" ] || fail "no Windows copier ($COPIER): x86_64-w64-mingw32-gcc was missing at build time"
+    local log=$E2E_TMP/copier.log
+    timeout 120 wine "$COPIER" "$1" "$(winpath "$2")" >"$log" 2>&1 </dev/null ||
+        fail "the copier failed ($1): $(cat "$log")"
+    grep -q "^copied $1" "$log" || fail "the copier did not copy ($1): $(cat "$log")"
+}
