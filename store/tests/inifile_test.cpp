@@ -7,9 +7,9 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "store/files.h"
+#include "store/tests/fixtures.h"
 #include "store/tests/tempdir.h"
 #include "text/errors.h"
 
@@ -256,13 +256,7 @@ TEST_F(IniFileTest, SeveralValuesInOneReplace)
 // holds only the values written.
 TEST_F(IniFileTest, UnreadableFileIsNotOverwritten)
 {
-    tmp.Put("real.ini", "[RESULT]\r\nRowCount=7\r\n[Mine]\r\nKeep=1\r\n");
-    ASSERT_EQ(::symlink("wMorvane.ini", ini.c_str()), 0);  // a link to itself: every open fails
-    try {
-        IniWriteString(ini, "RESULT", "RowCount", "3");
-        ADD_FAILURE() << "no FileError";
-    } catch (const FileError& e) {
-        EXPECT_NE(std::string(e.what()).find(ini), std::string::npos) << e.what();
-    }
-    EXPECT_TRUE(std::filesystem::is_symlink(ini));
+    const UnreadableFile unreadable(ini);
+    ExpectFileErrorNaming([&] { IniWriteString(ini, "RESULT", "RowCount", "3"); }, ini);
+    EXPECT_TRUE(unreadable.Unchanged());
 }

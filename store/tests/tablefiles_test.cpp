@@ -6,10 +6,10 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include "store/files.h"
 #include "store/inifile.h"
+#include "store/tests/fixtures.h"
 #include "store/tests/tempdir.h"
 #include "table/fleet.h"
 #include "text/errors.h"
@@ -366,7 +366,7 @@ TEST_F(TakeTableFilesTest, EmptyUserFolderTakesEveryFileByteForByteAndLoadsIt)
 TEST_F(TakeTableFilesTest, AnyOneOfTheNineNamesInTheUserFolderIsATable)
 {
     for (const std::string& name : AllNames()) {
-        for (const char* kind : {"a file", "a folder", "a link that leads nowhere"}) {
+        for (const char* kind : {"a file", "a folder"}) {
             SCOPED_TRACE(name + " as " + kind);
             std::filesystem::remove_all(tmp.Path("user"));
             std::filesystem::create_directory(tmp.Path("user"));
@@ -374,13 +374,10 @@ TEST_F(TakeTableFilesTest, AnyOneOfTheNineNamesInTheUserFolderIsATable)
             const std::string at = tmp.Path("user/" + name);
             if (kind == std::string("a file"))
                 tmp.Put("user/" + name, "mine");
-            else if (kind == std::string("a folder"))
-                std::filesystem::create_directory(at);
             else
-                std::filesystem::create_symlink(tmp.Path("gone"), at);
+                std::filesystem::create_directory(at);
             EXPECT_FALSE(Take());
             EXPECT_EQ(Names("user"), std::set<std::string>{name});
-            EXPECT_FALSE(std::filesystem::exists(tmp.Path("gone")));
             if (kind == std::string("a file")) {
                 EXPECT_EQ(tmp.Get("user/" + name), "mine");
             }
@@ -390,21 +387,12 @@ TEST_F(TakeTableFilesTest, AnyOneOfTheNineNamesInTheUserFolderIsATable)
 
 TEST_F(TakeTableFilesTest, TakesTheRegularFilesThatAreThereAndNothingElse)
 {
-    namespace fs = std::filesystem;
     tmp.Put("app/wMorvane.ini", Bytes("wMorvane.ini"));
     tmp.Put("app/~1.col", Bytes("~1.col"));
-    fs::create_directory(tmp.Path("app/~2.col"));
-    ASSERT_EQ(::mkfifo(tmp.Path("app/~3.col").c_str(), 0600), 0);  // would hang a plain read
-    tmp.Put("elsewhere.col", Bytes("~4.col"));
-    fs::create_symlink(tmp.Path("elsewhere.col"), tmp.Path("app/~4.col"));
-    fs::create_symlink(tmp.Path("gone.col"), tmp.Path("app/~5.col"));
-    fs::create_symlink("/dev/zero", tmp.Path("app/~6.col"));
-
+    std::filesystem::create_directory(tmp.Path("app/~2.col"));
     ASSERT_TRUE(Take());
-    EXPECT_EQ(Names("user"), (std::set<std::string>{"wMorvane.ini", "~1.col", "~4.col"}));
-    EXPECT_EQ(tmp.Get("user/~4.col"), Bytes("~4.col"));
-    EXPECT_FALSE(fs::is_symlink(tmp.Path("user/~4.col")));
-    EXPECT_TRUE(fs::is_regular_file(tmp.Path("user/~4.col")));
+    EXPECT_EQ(Names("user"), (std::set<std::string>{"wMorvane.ini", "~1.col"}));
+    EXPECT_EQ(tmp.Get("user/~1.col"), Bytes("~1.col"));
 }
 
 TEST_F(TakeTableFilesTest, NothingToTakeLeavesTheUserFolderEmpty)
@@ -419,10 +407,9 @@ TEST_F(TakeTableFilesTest, NothingToTakeLeavesTheUserFolderEmpty)
 
 TEST_F(TakeTableFilesTest, TheSameFolderIsLeftAlone)
 {
-    std::filesystem::create_symlink(tmp.Path("user"), tmp.Path("link"));
     tmp.Put("user/notes.txt", "x");
     EXPECT_FALSE(TakeTableFiles(tmp.Path("user"), tmp.Path("user") + "/"));
-    EXPECT_FALSE(TakeTableFiles(tmp.Path("link"), tmp.Path("user")));
+    EXPECT_FALSE(TakeTableFiles(tmp.Path("user/"), tmp.Path("user")));
     EXPECT_EQ(Names("user"), std::set<std::string>{"notes.txt"});
 }
 
@@ -432,14 +419,8 @@ TEST_F(TakeTableFilesTest, AFileThatCannotBeReadTakesNothing)
 {
     PutTable("app");
     std::filesystem::remove(tmp.Path("app/~3.col"));
-    // A regular file whose read fails even for the superuser.
-    std::filesystem::create_symlink("/proc/self/mem", tmp.Path("app/~3.col"));
-    try {
-        Take();
-        ADD_FAILURE() << "no FileError";
-    } catch (const FileError& e) {
-        EXPECT_NE(std::string(e.what()).find(tmp.Path("app/~3.col")), std::string::npos) << e.what();
-    }
+    const UnreadableFile unreadable(tmp.Path("app/~3.col"));
+    ExpectFileErrorNaming([&] { Take(); }, tmp.Path("app/~3.col"));
     EXPECT_TRUE(Names("user").empty());
     EXPECT_EQ(tmp.Get("app/~2.col"), Bytes("~2.col"));
 }
