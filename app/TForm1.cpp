@@ -26,14 +26,15 @@
 
 #include "app/about.h"
 #include "app/bevel.h"
-#include "app/clipboard.h"
 #include "app/datetext.h"
-#include "app/iconname.h"
 #include "app/icons.h"
 #include "app/kvStringGrid.h"
 #include "app/probes.h"
 #include "app/qtext.h"
 #include "calc/fleetcalc.h"
+#include "platform/clipboard.h"
+#include "platform/iconname.h"
+#include "platform/session.h"
 #include "store/files.h"
 #include "store/report.h"
 #include "store/tablefiles.h"
@@ -395,7 +396,7 @@ void TForm1::FormCreate()
 
 kvGrid& TForm1::Grid() { return kvSG1->Grid(); }
 
-std::string TForm1::Dir() const { return QFile::encodeName(ProgramDir).toStdString(); }
+std::string TForm1::Dir() const { return session::CorePath(ProgramDir); }
 
 void TForm1::EnableTimer()
 {
@@ -505,7 +506,7 @@ void TForm1::N7Click()
         const ReportInfo info{ToCp(DateTimeText(QDateTime::currentDateTime())), ToCp(Edit2->text()),
                               CheckBox2->isChecked()};
         const std::string report = BuildReport(Grid(), info);
-        WriteFileAtomic(QFile::encodeName(path).toStdString(), report);
+        WriteFileAtomic(session::CorePath(path), report);
     });
 }
 

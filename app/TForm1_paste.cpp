@@ -2,11 +2,11 @@
 #include <QCoreApplication>
 
 #include "app/TForm1.h"
-#include "app/clipboard.h"
 #include "app/kvStringGrid.h"
 #include "app/probes.h"
 #include "app/qtext.h"
 #include "paste/groupline.h"
+#include "platform/clipboard.h"
 #include "table/fleet.h"
 
 bool TForm1::ReadClipboardLines()

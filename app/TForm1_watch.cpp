@@ -3,9 +3,9 @@
 #include <chrono>
 
 #include "app/TForm1.h"
-#include "app/clipboard.h"
-#include "app/clipboard_backend.h"
 #include "app/qtext.h"
+#include "platform/clipboard.h"
+#include "platform/clipboard_backend.h"
 #include "text/delayfield.h"
 
 void TForm1::Timer1Timer()

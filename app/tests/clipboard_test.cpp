@@ -5,8 +5,8 @@
 #include <QSignalBlocker>
 #include <QtTest>
 
-#include "app/clipboard.h"
 #include "app/qtext.h"
+#include "platform/clipboard.h"
 
 class ClipboardTest : public QObject {
     Q_OBJECT

@@ -8,7 +8,7 @@
 
 #include <wayland-server.h>
 
-#include "app/clipboard_wayland.h"
+#include "platform/wayland/clipboard_wayland.h"
 #include "wlr-data-control-unstable-v1-server-protocol.h"
 
 namespace {

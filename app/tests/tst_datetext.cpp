@@ -7,7 +7,6 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <clocale>
 
 #include "app/TForm1.h"
 #include "app/datetext.h"
@@ -121,12 +120,12 @@ void TestDateText::everyLocaleGivesWesternDigits()
 // The real window under LC_ALL=ar_EG.UTF-8: the report's date line and DateClosePrg.
 void TestDateText::windowWritesWesternDigitsUnderArabic()
 {
-    const char* c = std::setlocale(LC_TIME, nullptr);
-    QVERIFY2(c && QByteArray(c) == "ar_EG.UTF-8",
-             qPrintable(QString("the C library's locale is \"%1\", not ar_EG.UTF-8; the test runs under "
-                                "LC_ALL=ar_EG.UTF-8, which scripts/deps generates")
-                            .arg(c ? c : "")));
-    QCOMPARE(QLocale::system().name(), QString("ar_EG"));
+    // Qt takes the system locale from the C library's on Linux, and from the user's regional
+    // setting on Windows, which Wine makes of the same variable.
+    QVERIFY2(QLocale::system().name() == QString("ar_EG"),
+             qPrintable(QString("the system locale is \"%1\", not ar_EG; the test runs under LC_ALL=ar_EG.UTF-8, "
+                                "which scripts/deps generates")
+                            .arg(QLocale::system().name())));
     // The fault as it was: the system's own text, through the code page.
     QVERIFY(!Holds(QLocale::system().toString(QDate(2026, 12, 17), QLocale::ShortFormat)));
 

@@ -12,9 +12,9 @@
 #include <memory>
 
 #include "app/TForm1.h"
-#include "app/clipboard.h"
 #include "app/kvStringGrid.h"
 #include "app/qtext.h"
+#include "platform/clipboard.h"
 
 namespace {
 

@@ -13,12 +13,12 @@
 
 #include <unistd.h>
 
-#include "app/clipboard.h"
-#include "app/clipboard_backend.h"
-#include "app/clipboard_wayland.h"
-#include "app/platform_choice.h"
 #include "app/tests/compositor.h"
 #include "app/tests/manager_loss.h"
+#include "platform/clipboard.h"
+#include "platform/clipboard_backend.h"
+#include "platform/platform_choice.h"
+#include "platform/wayland/clipboard_wayland.h"
 
 namespace {
 
@@ -351,7 +351,7 @@ private slots:
 
         platform::Choice choice = platform::Choose();
         const QString chosen = qEnvironmentVariable("QT_QPA_PLATFORM");
-        const bool gotDataControl = choice.dataControl != nullptr;
+        const bool gotDataControl = dynamic_cast<clip::DataControlClipboard*>(choice.board.get()) != nullptr;
         platform::Apply(choice);
         const bool keptAfterwards = qEnvironmentVariableIsSet("QT_QPA_PLATFORM");
 
@@ -361,7 +361,7 @@ private slots:
         xvfb.waitForFinished();
         QCOMPARE(chosen, platform);
         QCOMPARE(gotDataControl, dataControl);
-        QCOMPARE(clip::InstalledBackend() != nullptr, dataControl);
+        QCOMPARE(dynamic_cast<clip::DataControlClipboard*>(clip::InstalledBackend()) != nullptr, dataControl);
         // Our own choice is for our application object only; the user's stays for everyone.
         QCOMPARE(keptAfterwards, !userPlatform.isEmpty());
     }

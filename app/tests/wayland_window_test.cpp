@@ -9,9 +9,9 @@
 #include <memory>
 
 #include "app/TForm1.h"
-#include "app/clipboard_backend.h"
-#include "app/clipboard_wayland.h"
 #include "app/tests/compositor.h"
+#include "platform/clipboard_backend.h"
+#include "platform/wayland/clipboard_wayland.h"
 
 namespace {
 Compositor::Kind kind = Compositor::Weston;
@@ -40,7 +40,7 @@ private slots:
         }
         QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
         if (kind == Compositor::Sway) {
-            QVERIFY(clip::InstalledBackend() != nullptr);
+            QVERIFY(dynamic_cast<clip::DataControlClipboard*>(clip::InstalledBackend()) != nullptr);
             QVERIFY2(messages.isEmpty(), qPrintable(messages.join('\n')));
             return;
         }

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/clipboard_backend.h"
+#include "platform/clipboard_backend.h"
 
 struct wl_display;
 struct wl_interface;
@@ -36,13 +36,15 @@ public:
     ~DataControlClipboard() override;
 
     // Follows the clipboard from the event loop from now on; needs the application object.
-    void Start();
+    void Start() override;
 
     bool HasText() override;
     bool HasTextFresh() override;
     std::optional<QString> Text() override;
     void Clear() override;
     void SetChangeHandler(std::function<void()> handler) override;
+    // Copies of X11 programs too come to us straight from the compositor.
+    ClipboardPath Path() override { return ClipboardPath::Direct; }
 
     // Whether the connection still works and the compositor still offers the manager.
     bool Serving() const;

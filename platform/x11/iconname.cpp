@@ -1,4 +1,4 @@
-#include "app/iconname.h"
+#include "platform/iconname.h"
 
 #include <QGuiApplication>
 #include <QString>

@@ -1,11 +1,9 @@
-#include "app/platform_choice.h"
+#include "platform/platform_choice.h"
 
 #include <cstdlib>
 
-#include <xcb/xcb.h>
-
-#include "app/clipboard_backend.h"
-#include "app/clipboard_wayland.h"
+#include "platform/wayland/clipboard_wayland.h"
+#include "platform/x11/xdisplay.h"
 
 namespace platform {
 namespace {
@@ -16,31 +14,17 @@ bool Set(const char* name)
     return value && *value;
 }
 
-// Whether an X server answers at DISPLAY, authorisation included.
-bool XDisplayReachable()
-{
-    if (!Set("DISPLAY")) return false;
-    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-    const bool ok = xcb_connection_has_error(connection) == 0;
-    xcb_disconnect(connection);
-    return ok;
-}
-
 }  // namespace
-
-Choice::Choice() = default;
-Choice::Choice(Choice&&) noexcept = default;
-Choice::~Choice() = default;
 
 Choice Choose()
 {
     Choice choice;
     if (!Set("WAYLAND_DISPLAY")) return choice;
     // The clipboard's way round the focus rule serves whatever platform Qt runs on.
-    choice.dataControl = clip::DataControlClipboard::Connect();
+    choice.board = clip::DataControlClipboard::Connect();
     if (Set("QT_QPA_PLATFORM")) return choice;
     const char* platform = nullptr;
-    if (choice.dataControl)
+    if (choice.board)
         platform = "wayland;xcb";  // X11 still, when Qt's Wayland plugin is not installed
     else if (XDisplayReachable())
         platform = "xcb";
@@ -54,10 +38,7 @@ Choice Choose()
 void Apply(Choice& choice)
 {
     if (choice.setPlatform) ::unsetenv("QT_QPA_PLATFORM");
-    if (choice.dataControl) {
-        choice.dataControl->Start();
-        clip::InstallBackend(std::move(choice.dataControl));
-    }
+    clip::InstallBackend(choice.board ? std::move(choice.board) : clip::SystemBackend());
 }
 
 }  // namespace platform

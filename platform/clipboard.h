@@ -1,5 +1,5 @@
-// The system clipboard in plain-text form, and the error sound. The only place that
-// touches the platform clipboard.
+// The system clipboard in plain-text form, and the error sound: what the window calls. Each
+// function asks the one back end installed at start-up (clipboard_backend.h).
 #pragma once
 
 #include <QObject>
@@ -7,28 +7,30 @@
 #include <chrono>
 #include <optional>
 
-#include "paste/reoffer.h"
+#include "paste/reoffer.h"  // ClipboardPath
 
 namespace clip {
 
 // Whether text is offered, without fetching it. Cheap: while nothing has changed on the
-// clipboard since the last test, no round trip to the display server is made. The answer is
-// kept until the clipboard reports a change (QClipboard::dataChanged; on X11 every new
-// selection owner, the same program copying again included).
+// clipboard since the last test, no round trip to the display server is made (a back end may
+// keep its answer until the clipboard reports a change: on X11 every new selection owner, the
+// same program copying again included).
 bool HasText();
 
 // The same test, asked of the clipboard now whatever was kept (used after a paste).
 bool HasTextFresh();
 
 // The offered text, read from whichever text form the owner offers (UTF-8, the X text targets,
-// compound text; cp1251 text that Wine read as Latin-1 comes back Cyrillic). Nothing when the
+// compound text; cp1251 text that Wine read as Latin-1 comes back Cyrillic; on Windows Unicode
+// text, or 8-bit text of no stated language read as cp1251). Nothing when the
 // clipboard gives no text although it announced text: the owner refused, sent an empty text or
 // did not answer in time. The clipboard is left as it is; HasText() then says no until it changes.
 std::optional<QString> Text();
 
 // Empties the clipboard (every format) and makes sure it really is empty afterwards: an
-// emptying that the display server refused is retried, after processing pending events and,
-// if need be, after taking the clipboard over first. Throws AppError when it still holds text.
+// emptying that was refused is retried (on X11 after processing pending events and, if need be,
+// after taking the clipboard over first; on Windows while another program holds the clipboard
+// open). Throws AppError when it still holds text.
 // Text that a new owner offers as soon as we let go of the clipboard (a clipboard manager
 // putting it back) is left there. May process pending events.
 void Clear();
@@ -39,7 +41,7 @@ void ErrorBeep();
 // Change notification: the one way the clipboard tells the window that its content may have
 // changed. Every back end calls NotifyChanged() on each change it hears of (a new owner, the
 // same program copying again, an owner that went away, our own emptying); that drops the kept
-// answer of HasText, notes the time and emits Changed(). Here it follows QClipboard::dataChanged.
+// answer of HasText, notes the time and emits Changed().
 class Changes : public QObject {
     Q_OBJECT
 signals:

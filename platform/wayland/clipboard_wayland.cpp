@@ -1,4 +1,4 @@
-#include "app/clipboard_wayland.h"
+#include "platform/wayland/clipboard_wayland.h"
 
 #include <QCoreApplication>
 #include <algorithm>

@@ -1,0 +1,6 @@
+// Whether an X server answers at DISPLAY, authorisation included.
+#pragma once
+
+namespace platform {
+bool XDisplayReachable();
+}
