@@ -208,12 +208,15 @@ void WriteFileAtomic(const std::string& path, const std::string& bytes)
             ::ReplaceFileW(target.c_str(), temp.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr);
         if (!replaced) err = ::GetLastError();
     }
-    if (!replaced && Missing(err)) {
+    // ERROR_UNABLE_TO_MOVE_REPLACEMENT_2: the old file is already gone from its name, so the new
+    // one must take it; were it deleted, neither would be left.
+    const bool oldGone = err == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2;
+    if (!replaced && (Missing(err) || oldGone)) {
         replaced = ::MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
         if (!replaced) err = ::GetLastError();
     }
     if (!replaced) {
-        ::DeleteFileW(temp.c_str());
+        if (!oldGone) ::DeleteFileW(temp.c_str());
         Fail("Cannot replace file", path, err);
     }
 }
