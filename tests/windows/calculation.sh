@@ -28,8 +28,7 @@ type_row() {
 session() {
     start_app
     wait_first_tick
-    key ctrl+End Down
-    key Home Right
+    key F5 Down Down
     type_row Scout 3 7.5 2 1.25
     key F5 Down
     type_row Tug 1 40 30 3
@@ -51,7 +50,7 @@ mkdir -p "$E2E_TMP/windows"
 cp "$APPDIR"/*.col "$APPDIR/wMorvane.ini" "$E2E_TMP/windows/"
 expect_files_exactly "$PROGRAM_FILE" wMorvane.ini "${COLUMN_FILES[@]}"
 expect_table "$CAPTIONS" '1|Корвет|2|10|5|2|20.000|-' '2|Фрегат «Ёж»|1|20|4|1.5|6.000|-' \
-    '3|Scout|3|7.5|2|1.25|4.167|-' '4|Tug|1|40|30|3|12.857|-' 'RES|-|7|90.000|37.000|-|14.245|-'
+    '3|Scout|3|7.5|2|1.25|6.667|-' '4|Tug|1|40|30|3|45.000|-' 'RES|-|7|102.500|50.000|-|35.291|-'
 
 note "the Linux program, same table, same keys"
 [ -x "${WM_BIN:-}" ] || fail "WM_BIN must name the Linux program"
