@@ -14,6 +14,7 @@
 #include <wayland-client.h>
 #include <xcb/xcb.h>
 
+#include "platform/x11/xdisplay.h"
 #include "text/clipforms.h"
 #include "wlr-data-control-unstable-v1-client-protocol.h"
 
@@ -134,6 +135,11 @@ void DataControlClipboard::Start()
     notifier_ = new QSocketNotifier(wl_display_get_fd(display_), QSocketNotifier::Read, QCoreApplication::instance());
     QObject::connect(notifier_.data(), &QSocketNotifier::activated, notifier_.data(), [this] { Pump(); });
     Pump();
+}
+
+ClipboardPath DataControlClipboard::Path()
+{
+    return platform::XClientInWaylandSession() ? ClipboardPath::Bridged : ClipboardPath::Direct;
 }
 
 bool DataControlClipboard::Serving() const { return !broken_ && device_ != nullptr; }

@@ -43,8 +43,9 @@ public:
     std::optional<QString> Text() override;
     void Clear() override;
     void SetChangeHandler(std::function<void()> handler) override;
-    // Copies of X11 programs too come to us straight from the compositor.
-    ClipboardPath Path() override { return ClipboardPath::Direct; }
+    // Direct, unless Qt runs on X11 in this session (the user's QT_QPA_PLATFORM=xcb): then the
+    // player's copies are taken as the X11 clipboard would see them, through the bridge.
+    ClipboardPath Path() override;
 
     // Whether the connection still works and the compositor still offers the manager.
     bool Serving() const;

@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "platform/clipboard_backend.h"
+#include "platform/x11/xdisplay.h"
 #include "text/clipforms.h"
 #include "text/errors.h"
 
@@ -121,14 +122,8 @@ public:
 
     ClipboardPath Path() override
     {
-        // Xwayland passes copies between Wayland and X11 programs; Mutter's bridge offers an
-        // exiting owner's text again seconds later, as a new owner.
-        static const ClipboardPath path = [] {
-            const bool wayland =
-                qgetenv("XDG_SESSION_TYPE") == "wayland" || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-            return wayland && QGuiApplication::platformName() == QLatin1String("xcb") ? ClipboardPath::Bridged
-                                                                                      : ClipboardPath::Direct;
-        }();
+        static const ClipboardPath path =
+            platform::XClientInWaylandSession() ? ClipboardPath::Bridged : ClipboardPath::Direct;
         return path;
     }
 

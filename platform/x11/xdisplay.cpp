@@ -1,5 +1,6 @@
 #include "platform/x11/xdisplay.h"
 
+#include <QGuiApplication>
 #include <cstdlib>
 
 #include <xcb/xcb.h>
@@ -14,6 +15,12 @@ bool XDisplayReachable()
     const bool ok = xcb_connection_has_error(connection) == 0;
     xcb_disconnect(connection);
     return ok;
+}
+
+bool XClientInWaylandSession()
+{
+    const bool wayland = qgetenv("XDG_SESSION_TYPE") == "wayland" || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    return wayland && QGuiApplication::platformName() == QLatin1String("xcb");
 }
 
 }  // namespace platform
