@@ -41,7 +41,7 @@ in_data expect_table "$CAPTIONS" '1|Буксир|2|10|5|2|20.000|-' '2|Барж�
     'RES|-|3|40.000|14.000|-|13.000|-'
 [ "$(cd "$APPDIR" && find . -type f -printf '%P %s %T@\n' | LC_ALL=C sort)" = "$before" ] ||
     fail "the read-only folder changed"
-written=$(written_in_root "$DATA_REL")
+written=$(written_in_root "$DATA_REL" "${FOLDER#/}")
 [ -z "$written" ] || fail "the program wrote outside the per-user folder: $written"
 
 note "second start: the per-user table is used, the folder's is not taken again"
@@ -54,6 +54,6 @@ click_calc
 wait_until 5 grep -q RES "$DATA/~0.col" || fail "the calculation saved no summary row into the per-user folder"
 close_app
 in_data expect_table "$CAPTIONS" '1|Alpha|2|10|5|2|20.000|-' 'RES|-|2|20.000|10.000|-|20.000|-'
-written=$(written_in_root "$DATA_REL")
+written=$(written_in_root "$DATA_REL" "${FOLDER#/}")
 [ -z "$written" ] || fail "the program wrote outside the per-user folder: $written"
 note "from a read-only folder the program keeps its files in ~/.local/share/wMorvane only"
