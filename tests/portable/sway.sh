@@ -35,7 +35,8 @@ track $!
 sway_has_keyboard() { swaymsg -t get_inputs -r | jq -e 'any(.[]; .type == "keyboard")'; }
 wait_until 10 sway_has_keyboard || fail "sway did not take the virtual keyboard"
 
-PLAYER_ENV=(WAYLAND_DISPLAY=wayland-1 XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=sway)
+# WAYLAND_DEBUG logs the program's Wayland requests, to see which clipboard it uses.
+PLAYER_ENV=(WAYLAND_DISPLAY=wayland-1 XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=sway WAYLAND_DEBUG=client)
 launch_app
 # The window, focused: sway's tree names the program's process.
 app_focused() {
@@ -72,6 +73,10 @@ wait_until 20 app_not_running || fail "the program did not end after SIGTERM"
 APP_RC=0
 wait "$APP_PID" || APP_RC=$?
 [ "$APP_RC" -eq 0 ] || fail "the program ended with exit status $APP_RC"
+grep -qE -- '-> zwlr_data_control_offer_v1#[0-9]+\.receive\(' "$E2E_TMP/app.log" ||
+    fail "the program did not read the copy through the data-control protocol"
+grep -qE -- '-> zwlr_data_control_device_v1#[0-9]+\.set_selection\(nil\)' "$E2E_TMP/app.log" ||
+    fail "the program did not empty the clipboard through the data-control protocol"
 n=$(iconv -f CP1251 -t UTF-8 "$APPDIR/~1.col" | tr -d '\r' | grep -cx Tugboat || true)
 [ "$n" = 1 ] || fail "the copy gave $n rows, not one"
 note "on sway the folder's program watched the clipboard through data-control and pasted the copy"
