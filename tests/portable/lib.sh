@@ -80,8 +80,9 @@ player_argv() {
         /bin/sh -c 'cd "$HOME" && exec "$@"' sh "$@")
 }
 
-# unpack_folder PARENT: the player unpacks the archive into PARENT (a path in the root) and
-# APPDIR becomes the folder, as the host sees it (FOLDER: as the root sees it).
+# unpack_folder PARENT [NAME]: the player unpacks the archive into PARENT (a path in the root),
+# and renames the folder to NAME if given; APPDIR becomes the folder as the host sees it, FOLDER
+# as the root sees it.
 unpack_folder() {
     as_player mkdir -p "$1"
     cp "$WM_PORTABLE_TAR" "$ROOT/tmp/folder.tar.gz"
@@ -89,6 +90,10 @@ unpack_folder() {
     as_player tar -xzf /tmp/folder.tar.gz -C "$1" || fail "the player could not unpack the archive in the root"
     rm "$ROOT/tmp/folder.tar.gz"
     FOLDER=$1/$PT_NAME
+    if [ -n "${2:-}" ]; then
+        as_player mv "$FOLDER" "$1/$2"
+        FOLDER=$1/$2
+    fi
     APPDIR=$ROOT$FOLDER
     [ -x "$APPDIR/wMorvane" ] || fail "no wMorvane in the unpacked folder"
 }

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # The folder in a Debian root that holds the listed system libraries and no Qt (bookworm: Debian
-# 12, trixie: Debian 13, newer libraries). The player unpacks it under a Cyrillic name with
-# spaces and runs it on an X display from outside the root: it uses Qt's xcb plugin and Russian
-# texts from the folder, loads nothing from the system that is not on the list, types a row,
-# pastes a copy made by xclip in the root, calculates, and writes beside itself the same bytes
-# as the normal build does for the same input, and nothing anywhere else.
+# 12, trixie: Debian 13, newer libraries). The player unpacks it, gives it a Cyrillic name with
+# spaces and brackets, and runs it on an X display from outside the root: it uses Qt's xcb
+# plugin and Russian texts from the folder, loads nothing from the system that is not on the
+# list, types a row, pastes a copy made by xclip in the root, calculates, and writes beside
+# itself the same bytes as the normal build does for the same input, and nothing anywhere else.
 #
 # Usage: root_run.sh bookworm|trixie
 source "$(dirname "$0")/namespace.sh"
@@ -16,7 +16,7 @@ E2E_NAME=portable-$ROOT_NAME
 start_display
 share_display
 PLAYER_ENV=(DISPLAY="$DISPLAY")
-unpack_folder "$PLAYER_HOME/Мои игры/Морвэйн 1"
+unpack_folder "$PLAYER_HOME/Мои игры" "Морвэйн 1.3 (копия)"
 check_ldd
 note "ldd in the $ROOT_NAME root: every library found, the folder's from the folder"
 
