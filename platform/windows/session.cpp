@@ -1,0 +1,46 @@
+#include "platform/session.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QSessionManager>
+#include <QWidget>
+
+namespace session {
+
+// A Windows program always has its desktop.
+bool DisplayAvailable() { return true; }
+
+// Log-off and shutdown ask every program first (WM_QUERYENDSESSION, Qt's commitDataRequest). The
+// window closes as on Alt+F4, which saves; when the save failed the window stays with its error
+// box, and the log-off is refused so the player can make room and close again. A GUI program has no
+// console for Ctrl+C.
+void CloseOnStopRequest(QWidget& window)
+{
+    QObject::connect(
+        qGuiApp, &QGuiApplication::commitDataRequest, &window,
+        [&window](QSessionManager& manager) {
+            if (!window.isVisible()) return;
+            // The error box must take the player's click while Windows waits for our answer.
+            manager.allowsErrorInteraction();
+            if (!window.close()) manager.cancel();
+        },
+        Qt::DirectConnection);
+}
+
+std::string CorePath(const QString& path) { return path.toUtf8().toStdString(); }
+
+QString FromCorePath(const std::string& path) { return QString::fromUtf8(path.data(), qsizetype(path.size())); }
+
+std::string ProgramFolder() { return CorePath(QCoreApplication::applicationDirPath()); }
+
+std::string UserFolder()
+{
+    const QString appData = qEnvironmentVariable("APPDATA");
+    return appData.isEmpty() ? std::string()
+                             : CorePath(QDir::fromNativeSeparators(appData) + QStringLiteral("/wMorvane"));
+}
+
+std::vector<std::string> InstallFolders(std::vector<std::string>) { return {}; }
+
+}  // namespace session
