@@ -70,6 +70,7 @@ void WindowsClipboard::Start()
     window_ = CreateWindowExW(0, kClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance, nullptr);
     if (!window_) return;
     SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    seen_ = GetClipboardSequenceNumber();
     AddClipboardFormatListener(window_);
 }
 
@@ -77,14 +78,23 @@ LRESULT CALLBACK WindowsClipboard::Receive(HWND window, UINT message, WPARAM wPa
 {
     if (message == WM_CLIPBOARDUPDATE) {
         auto* self = reinterpret_cast<WindowsClipboard*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-        if (self && self->onChange_) self->onChange_();
+        if (self) self->CatchUp();
         return 0;
     }
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
+void WindowsClipboard::CatchUp()
+{
+    const DWORD now = GetClipboardSequenceNumber();
+    if (now == seen_) return;
+    seen_ = now;
+    if (onChange_) onChange_();
+}
+
 bool WindowsClipboard::HasText()
 {
+    CatchUp();
     if (hasUnreadable_ && GetClipboardSequenceNumber() == unreadable_) return false;
     hasUnreadable_ = false;
     return IsClipboardFormatAvailable(CF_UNICODETEXT) || IsClipboardFormatAvailable(CF_TEXT);
@@ -104,6 +114,7 @@ bool WindowsClipboard::Open()
 
 std::optional<QString> WindowsClipboard::Text()
 {
+    CatchUp();
     const DWORD sequence = GetClipboardSequenceNumber();
     QString text;
     if ((IsClipboardFormatAvailable(CF_UNICODETEXT) || IsClipboardFormatAvailable(CF_TEXT)) && Open()) {

@@ -36,11 +36,15 @@ public:
 private:
     static LRESULT CALLBACK Receive(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     bool Open();
+    // Reports a change once the clipboard's sequence number moved: when its notice comes, or
+    // earlier when a question finds it moved (the notice waits for the event loop).
+    void CatchUp();
 
     HWND window_ = nullptr;
     // The clipboard's sequence number when its text could not be read: no text until it changes.
     DWORD unreadable_ = 0;
     bool hasUnreadable_ = false;
+    DWORD seen_ = 0;  // the sequence number last reported
     std::function<void()> onChange_;
 };
 
