@@ -53,7 +53,8 @@ int main(int argc, char** argv)
 
     // Qt's own buttons and dialogs in Russian, like the rest of the window.
     QTranslator qtRussian;
-    if (qtRussian.load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (qtRussian.load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
+        qtRussian.load(QStringLiteral("qtbase_ru"), QStringLiteral(":/i18n")))
         QCoreApplication::installTranslator(&qtRussian);
 
     TForm1 form(DataFolder());

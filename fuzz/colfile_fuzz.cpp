@@ -3,13 +3,12 @@
 // The column must hold line k in row k-1 for every row the table has, " " for an empty line and
 // nothing past the file's last line; other columns stay as they were; the file written back from
 // the column loads into the same cells.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,8 +30,13 @@ const std::string& ScratchFile()
         // Memory-backed when there is such a folder: a disk file rewritten for every input is slow.
         std::error_code ec;
         const fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
-        std::string dir = (base / "wm-colfile-fuzz-XXXXXX").string();
-        if (!mkdtemp(dir.data())) std::abort();
+        std::random_device random;
+        std::string dir;
+        for (int attempt = 0;; ++attempt) {
+            if (attempt == 100) std::abort();
+            dir = (base / ("wm-colfile-fuzz-" + std::to_string(random()))).string();
+            if (fs::create_directory(dir, ec)) break;
+        }
         static const std::string kept = dir;
         std::atexit([] {
             std::error_code ec;

@@ -16,7 +16,7 @@ cleanup() {
     rm -rf "$TMP"
 }
 trap cleanup EXIT
-export WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=' LC_ALL=C.UTF-8
+export WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=,winemenubuilder.exe=d' LC_ALL=C.UTF-8
 if [ -z "${WINEPREFIX:-}" ]; then
     export WINEPREFIX=$TMP/wine
     bash "$(dirname "$0")/../tests/windows/prefix.sh" "$WINEPREFIX" >/dev/null

@@ -35,6 +35,7 @@ cp "$WM_BIN" "$APPDIR/$PROGRAM_FILE"
 # A private desktop session: nothing of the caller's settings or desktop leaks in.
 export HOME=$E2E_TMP/home XDG_RUNTIME_DIR=$E2E_TMP/run
 export XDG_CONFIG_HOME=$HOME/.config XDG_CACHE_HOME=$HOME/.cache XDG_DATA_HOME=$HOME/.local/share
+USER_DATA=$XDG_DATA_HOME  # where a program that cannot write beside itself keeps its table
 unset WAYLAND_DISPLAY XDG_CURRENT_DESKTOP XDG_SESSION_TYPE DESKTOP_SESSION SESSION_MANAGER \
       QT_QPA_PLATFORMTHEME QT_STYLE_OVERRIDE QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS DBUS_SESSION_BUS_ADDRESS
 export QT_QPA_PLATFORM=xcb QT_ACCESSIBILITY=0 NO_AT_BRIDGE=1
@@ -313,6 +314,8 @@ grid_popup() {
 }
 
 key() { xdotool key --clearmodifiers --delay 40 "$@"; }
+# dialog_path PATH: PATH as it is typed into the program's file dialog.
+dialog_path() { printf '%s' "$1"; }
 type_text() { xdotool type --clearmodifiers --delay 30 "$1"; }
 
 # ---------------------------------------------------------------- windows besides the main one

@@ -91,7 +91,7 @@ put_table "$APPDIR" "${TABLE[@]}"
 put_lines "$APPDIR/wMorvane.ini" '[RESULT]' 'RowCount=5' 'SpeedFleet=13.000' 'MetaTow=2' 'YesMetaTow=0'
 start_app
 wait_first_tick
-make_report "$E2E_TMP/out/fleet report.txt"
+make_report "$(dialog_path "$E2E_TMP/out/fleet report.txt")"
 wait_until 5 test -s "$E2E_TMP/out/fleet report.txt" || fail "no report at the typed path"
 close_app
 check_report "$E2E_TMP/out/fleet report.txt"

@@ -11,7 +11,7 @@ close_app
 expect_files_exactly "$PROGRAM_FILE" wMorvane.ini "${COLUMN_FILES[@]}"
 [ -z "$(ls -A "$RUNDIR")" ] || fail "the program wrote into its working folder: $(ls -A "$RUNDIR")"
 # A folder it can write: nothing goes to the per-user data folder either.
-[ -z "$(ls -A "$XDG_DATA_HOME" 2>/dev/null)" ] || fail "the program wrote into $XDG_DATA_HOME: $(ls -A "$XDG_DATA_HOME")"
+[ -z "$(ls -A "$USER_DATA" 2>/dev/null)" ] || fail "the program wrote into $USER_DATA: $(ls -A "$USER_DATA")"
 
 expect_table "$CAPTIONS" "$(filled_row 1)"
 mapfile -t common < <(common_lines)

@@ -34,7 +34,7 @@ note "a folder the player cannot write: run as nobody"
 NOBODY_UID=$(id -u nobody)
 NOBODY_GID=$(id -g nobody)
 NHOME=$E2E_TMP/nobody
-mkdir -p "$NHOME"
+mkdir -p "$NHOME/tmp" "$NHOME/run"
 # Wine wants a prefix of the user's own: a real copy, not links to root's files.
 cp -a "$TEMPLATE" "$NHOME/wine"
 chown -R "$NOBODY_UID:$NOBODY_GID" "$NHOME"
@@ -52,12 +52,14 @@ cp -a "$APPDIR" "$SNAP"
 DATA=$NHOME/wine/drive_c/users/nobody/AppData/Roaming/wMorvane
 as_nobody() {
     setpriv --reuid="$NOBODY_UID" --regid="$NOBODY_GID" --clear-groups \
-        env HOME="$NHOME" USER=nobody LOGNAME=nobody WINEPREFIX="$NHOME/wine" "$@"
+        env HOME="$NHOME" USER=nobody LOGNAME=nobody WINEPREFIX="$NHOME/wine" TMPDIR="$NHOME/tmp" \
+        XDG_RUNTIME_DIR="$NHOME/run" "$@"
 }
 if as_nobody touch "$APPDIR/probe" 2>/dev/null; then fail "nobody could make a file in the program folder"; fi
 launch_app() {
     (cd "$RUNDIR" && exec setpriv --reuid="$NOBODY_UID" --regid="$NOBODY_GID" --clear-groups \
-        env HOME="$NHOME" USER=nobody LOGNAME=nobody WINEPREFIX="$NHOME/wine" wine "$APPDIR/$PROGRAM_FILE") \
+        env HOME="$NHOME" USER=nobody LOGNAME=nobody WINEPREFIX="$NHOME/wine" TMPDIR="$NHOME/tmp" \
+        XDG_RUNTIME_DIR="$NHOME/run" wine "$APPDIR/$PROGRAM_FILE") \
         >"$E2E_TMP/app.log" 2>&1 &
     APP_PID=$!
     track "$APP_PID"

@@ -19,12 +19,15 @@ PROGRAM_FILE=wMorvane.exe
 cp "$WM_EXE" "$APPDIR/$PROGRAM_FILE"
 
 # Wine in a prefix of its own: hard links to the template (Wine replaces, never rewrites, files).
-export WINEPREFIX=$E2E_TMP/wine WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml='
+# Without Wine's menu builder, which would write menu entries and MIME types into the home folder.
+export WINEPREFIX=$E2E_TMP/wine WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=,winemenubuilder.exe=d'
 cp -al "$TEMPLATE" "$WINEPREFIX"
+USER_DATA=$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/wMorvane  # %APPDATA%\wMorvane
 on_cleanup 'wineserver -k 2>/dev/null; wineserver -w 2>/dev/null'
 
 # winpath PATH: a Unix path as the Windows program sees it (drive Z: is the root).
 winpath() { printf 'Z:%s' "${1//\//\\}"; }
+dialog_path() { winpath "$1"; }
 
 launch_app() {
     (cd "$RUNDIR" && exec wine "$APPDIR/$PROGRAM_FILE") >"$E2E_TMP/app.log" 2>&1 &
@@ -33,9 +36,17 @@ launch_app() {
     WID=""
 }
 
-# Wine's first window in a new prefix waits for its desktop process; give it longer.
+# Wine's first window in a new prefix waits for its desktop process; give it longer. Wine makes
+# and destroys helper windows while it starts, which can make one xdotool search fail with an X
+# error: search again until the deadline instead.
+main_window_shown() {
+    WID=$(xdotool search --onlyvisible --name "$CAPTION_RE" 2>/dev/null | head -1)
+    [ -n "$WID" ]
+}
 find_main_window() {
-    WID=$(timeout 90 xdotool search --sync --onlyvisible --name "$CAPTION_RE" | head -1) || true
+    WID=""
+    wait_until 90 main_window_shown || true
+    main_window_shown || true
     [ -n "$WID" ] || fail "no window captioned \"$CAPTION\" appeared"
     local name
     name=$(window_title "$WID")

@@ -5,7 +5,7 @@
 set -euo pipefail
 prefix=${1:?usage: prefix.sh PREFIX}
 command -v wine >/dev/null || { echo "FAIL: wine is not installed (scripts/deps windows installs it)" >&2; exit 1; }
-export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml='
+export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=,winemenubuilder.exe=d'
 unset DISPLAY WAYLAND_DISPLAY
 if [ ! -f "$prefix/.wm-ready" ]; then
     rm -rf "$prefix"

@@ -9,7 +9,7 @@ prefix=${WM_WINEPREFIX:?WM_WINEPREFIX must name the Wine prefix of the build}
 [ -f "$prefix/.wm-ready" ] || { echo "FAIL: the Wine prefix $prefix was not made (test windows_prefix)" >&2; exit 1; }
 command -v wine >/dev/null || { echo "FAIL: wine is not installed (scripts/deps windows installs it)" >&2; exit 1; }
 command -v Xvfb >/dev/null || { echo "FAIL: Xvfb is not installed" >&2; exit 1; }
-export WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES='mscoree,mshtml='
+export WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES='mscoree,mshtml=,winemenubuilder.exe=d'
 # Wine hands a program no QT_* variable of ours; it passes WINEQT_X on as QT_X.
 [ -n "${QT_QPA_PLATFORM:-}" ] && export WINEQT_QPA_PLATFORM=$QT_QPA_PLATFORM
 unset WAYLAND_DISPLAY

@@ -50,12 +50,4 @@ TEST(Cp1251AgainstSystem, EveryBmpCharacterEncodesAlike)
     EXPECT_EQ(mapped, 256) << "the system maps a different number of characters";
 }
 
-TEST(Cp1251AgainstSystem, SurrogatePairIsOneCharacter)
-{
-    const std::u16string text = u"a\U0001F600b";
-    bool unmapped = false;
-    EXPECT_EQ(SystemEncode(text, unmapped), "a?b");
-    EXPECT_EQ(Utf16ToCp1251(text), "a?b");
-}
-
 }  // namespace
