@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Start-up of the Windows program under Wine against the floor: a bare static Qt window with a
 # table view (perf_floor_window.exe), built the same way. Time from the start of the process to
-# its window being shown (X MapNotify seen by xdotool), on Xvfb with openbox and a running Wine,
+# its window being shown (seen by xdotool, polled every 10 ms), on Xvfb with openbox and a running Wine,
 # the two started in turn, RUNS times each; medians and their ratio.
 # Environment: WM_EXE (build-win64/wMorvane.exe), FLOOR_EXE (build-win64/perf_floor_window.exe),
 #              RUNS (default 9). Needs a Wine prefix: WINEPREFIX (default: a new one, made here).
@@ -32,15 +32,21 @@ mkdir -p "$TMP/app" "$TMP/floor"
 cp "$WM_EXE" "$TMP/app/wMorvane.exe"
 cp "$FLOOR_EXE" "$TMP/floor/floor.exe"
 # Wine's own start (wineserver, the desktop process) is the same for both: done once before.
+wineserver -p 600
 wine cmd /c exit >/dev/null 2>&1
-wineserver -p 60
 
 one() {
     local exe=$1 t0 t1 pid wid
     t0=$(date +%s%N)
     (cd "$TMP" && exec wine "$exe") >/dev/null 2>&1 &
     pid=$!
-    wid=$(timeout 60 xdotool search --sync --onlyvisible --pid "$pid" 2>/dev/null | head -1)
+    # Polled every 10 ms: xdotool's own --sync looks only twice a second.
+    wid=
+    for _ in $(seq 6000); do
+        wid=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -1) || true
+        [ -n "$wid" ] && break
+        sleep 0.01
+    done
     t1=$(date +%s%N)
     [ -n "$wid" ] || { echo "FAIL: no window from $exe" >&2; exit 1; }
     wmctrl -i -c "$wid" 2>/dev/null || true

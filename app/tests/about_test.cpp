@@ -1,5 +1,6 @@
 // The about box: closing, the texts, the pointer over its parts and the web address.
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QTextBlock>
@@ -355,15 +356,17 @@ void AboutBoxTest::dataFolder()
     auto* shown = Part<QLabel>(box, "DataFolder");
     QVERIFY(shown);
     QVERIFY(!shown->isHidden());
-    QCOMPARE(shown->toolTip(), folder);
+    // The folder as the system writes it: back slashes on Windows.
+    const QString native = QDir::toNativeSeparators(folder);
+    QCOMPARE(shown->toolTip(), native);
     // The text is fitted when the box is first shown, and again for a folder set later.
     box.show();
     QVERIFY(QTest::qWaitForWindowExposed(&box));
-    QVERIFY2(shown->text().startsWith(QStringLiteral("/home")) && shown->text().endsWith(QStringLiteral("folder/")),
+    QVERIFY2(shown->text().startsWith(native.left(5)) && shown->text().endsWith(native.right(7)),
              qPrintable(shown->text()));
     QVERIFY(shown->fontMetrics().horizontalAdvance(shown->text()) <= shown->width());
     box.SetDataFolder(folder + QStringLiteral("deeper/"));
-    QVERIFY2(shown->text().endsWith(QStringLiteral("deeper/")), qPrintable(shown->text()));
+    QVERIFY2(shown->text().endsWith(QDir::toNativeSeparators(QStringLiteral("deeper/"))), qPrintable(shown->text()));
     QVERIFY(shown->fontMetrics().horizontalAdvance(shown->text()) <= shown->width());
 
     // It keeps clear of the button and of the bold caption on the same line.

@@ -22,6 +22,7 @@
 #include "app/TForm1.h"
 #include "app/kvStringGrid.h"
 #include "app/qtext.h"
+#include "platform/clipboard.h"
 #include "table/fleet.h"
 
 namespace {
@@ -887,7 +888,7 @@ void TestTForm1::pasteTakesTheCellBeingTyped()
 
     // The paste empties the clipboard right after reading it, before it changes a row.
     QString typedAtRead = "<clipboard never emptied>";
-    const auto watch = connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [&] {
+    const auto watch = connect(clip::Notifier(), &clip::Changes::Changed, this, [&] {
         if (ClipboardText().isEmpty()) typedAtRead = f.Cell(ColText, typedRow);
     });
     if (start == "watch") {

@@ -142,7 +142,11 @@ void WindowsClipboard::Clear()
     if (Open()) {
         const bool emptied = EmptyClipboard();
         CloseClipboard();
-        if (emptied) return;
+        if (emptied) {
+            // Our own emptying is told at once, as Qt tells it on X11, not when the notice comes.
+            CatchUp();
+            return;
+        }
     }
     throw AppError("Не удалось очистить Clipboard");
 }

@@ -23,7 +23,7 @@ D=$TMP/$NAME
 
 for f in wMorvane qt.conf menu-entry translations/qtbase_ru.qm plugins/platforms/libqxcb.so \
     plugins/platforms/libqwayland-generic.so plugins/wayland-shell-integration/libxdg-shell.so \
-    share/icons/hicolor/scalable/apps/wmorvane.svg share/doc/wmorvane/copyright; do
+    share/icons/hicolor/scalable/apps/wmorvane.svg share/doc/wmorvane/copyright COPYING; do
     [ -f "$D/$f" ] || fail "the folder has no $f"
 done
 [ -x "$D/wMorvane" ] && [ -x "$D/menu-entry" ] || fail "the program or menu-entry is not executable"
@@ -38,7 +38,9 @@ dyn() { readelf -d "$1" 2>/dev/null; }
 mapfile -t SYSTEM < <(sed -e 's/#.*//' -e 's/[[:space:]]//g' -e '/^$/d' "$SRC_DIR/packaging/portable/system-libs.txt")
 [ ${#SYSTEM[@]} -gt 0 ] || fail "the system list is empty"
 # The README gives the same list: each soname in backquotes in the section on the folder.
-readme=$SRC_DIR/packaging/portable/README-section.md
+readme=$TMP/readme-section
+awk '/^## One folder for any Linux/ { on = 1; next } /^## / { on = 0 } on' "$SRC_DIR/README.md" >"$readme"
+[ -s "$readme" ] || fail "README.md has no section \"One folder for any Linux\""
 from_readme=$(grep -o '`lib[^`]*\.so[^`]*`\|`ld-linux[^`]*`' "$readme" | tr -d '`' | sort -u)
 [ "$from_readme" = "$(printf '%s\n' "${SYSTEM[@]}" | sort -u)" ] || {
     diff <(printf '%s\n' "${SYSTEM[@]}" | sort -u) <(echo "$from_readme") >&2 || true

@@ -18,10 +18,10 @@ rm -f "$APPDIR/$PROGRAM_FILE"
 PROGRAM_FILE=wMorvane.exe
 cp "$WM_EXE" "$APPDIR/$PROGRAM_FILE"
 
-# Wine in a prefix of its own: hard links to the template (Wine replaces, never rewrites, files).
+# Wine in a prefix of its own, a copy of the template.
 # Without Wine's menu builder, which would write menu entries and MIME types into the home folder.
 export WINEPREFIX=$E2E_TMP/wine WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=,winemenubuilder.exe=d'
-cp -al "$TEMPLATE" "$WINEPREFIX"
+bash "$SRC_DIR/tests/windows/prefix.sh" --copy "$TEMPLATE" "$WINEPREFIX"
 USER_DATA=$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/wMorvane  # %APPDATA%\wMorvane
 on_cleanup 'wineserver -k 2>/dev/null; wineserver -w 2>/dev/null'
 

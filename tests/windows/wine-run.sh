@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # CTest's emulator for the Windows build: runs one test program under Wine in a copy of the build's
-# prefix (made by the test windows_prefix; hard links, Wine replaces files and never rewrites them)
+# prefix (made by the test windows_prefix; see prefix.sh --copy)
 # with a Wine server and an X display of its own, so that tests run side by side and none sees
 # another's clipboard or desktop process. Arguments that name existing Unix paths are handed on as
 # Windows paths (drive Z:).
@@ -15,7 +15,7 @@ export WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES='mscoree,mshtml=,winemenubu
 unset WAYLAND_DISPLAY
 
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/wm-wine.XXXXXX")
-cp -al "$prefix" "$tmp/prefix"
+bash "$(dirname "$0")/prefix.sh" --copy "$prefix" "$tmp/prefix"
 export WINEPREFIX=$tmp/prefix
 Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$tmp/displayfd" >"$tmp/xvfb.log" 2>&1 &
 xvfb=$!
