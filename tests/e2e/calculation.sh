@@ -71,17 +71,6 @@ note "case: rows typed into the grid"
 rm -f "$APPDIR"/*.col "$APPDIR/wMorvane.ini"
 start_app
 wait_first_tick
-# type_row CELLS...: fills the current row from column 1 on, then moves back to column 1.
-type_row() {
-    local cell first=1
-    for cell in "$@"; do
-        [ $first = 1 ] || key Right
-        first=0
-        type_text "$cell"
-        key Return
-    done
-    for ((i = 1; i < $#; i++)); do key Left; done
-}
 type_row Corvette 2 10 5 2
 key F5 Down
 type_row Frigate 1 20 4 1.5

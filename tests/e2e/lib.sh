@@ -236,8 +236,15 @@ launch_app() {
     WID=""
 }
 
+# How long the main window may take to come up.
+WINDOW_WAIT=20
+main_window_shown() {
+    WID=$(xdotool search --onlyvisible --name "$CAPTION_RE" 2>/dev/null | head -1) || true
+    [ -n "$WID" ]
+}
 find_main_window() {
-    WID=$(timeout 20 xdotool search --sync --onlyvisible --name "$CAPTION_RE" | head -1) || true
+    WID=""
+    wait_until "$WINDOW_WAIT" main_window_shown || true
     [ -n "$WID" ] || fail "no window captioned \"$CAPTION\" appeared"
     local name
     name=$(window_title "$WID")
@@ -317,6 +324,17 @@ key() { xdotool key --clearmodifiers --delay 40 "$@"; }
 # dialog_path PATH: PATH as it is typed into the program's file dialog.
 dialog_path() { printf '%s' "$1"; }
 type_text() { xdotool type --clearmodifiers --delay 30 "$1"; }
+# type_row CELLS...: fills the current row from column 1 on, then moves back to column 1.
+type_row() {
+    local cell first=1 i
+    for cell in "$@"; do
+        [ $first = 1 ] || key Right
+        first=0
+        type_text "$cell"
+        key Return
+    done
+    for ((i = 1; i < $#; i++)); do key Left; done
+}
 
 # ---------------------------------------------------------------- windows besides the main one
 

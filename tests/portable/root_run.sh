@@ -24,17 +24,6 @@ COPY=$E2E_TMP/copy.txt
 crlf "$VIEWER_HEADER" '3 5 Cruiser 99.5 2.5 0.5 12.5 F1 IN_ORBIT Rx' \
     '7	3	Крейсер-М	50	2	10	8	Флот1	LAUNCHED	Таврена' >"$COPY"
 
-# type_row CELLS...: fills the current row from column 1 on, then moves back to column 1.
-type_row() {
-    local cell first=1 i
-    for cell in "$@"; do
-        [ $first = 1 ] || key Right
-        first=0
-        type_text "$cell"
-        key Return
-    done
-    for ((i = 1; i < $#; i++)); do key Left; done
-}
 
 # session OFFER: a row typed, the copy pasted (Shift+F5), the calculation, the close.
 session() {

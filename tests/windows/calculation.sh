@@ -15,16 +15,6 @@ prepare() {
 }
 
 # The same keys for both programs: two typed rows under the loaded ones, then the calculation.
-type_row() {
-    local cell first=1
-    for cell in "$@"; do
-        [ $first = 1 ] || key Right
-        first=0
-        type_text "$cell"
-        key Return
-    done
-    for ((i = 1; i < $#; i++)); do key Left; done
-}
 session() {
     start_app
     wait_first_tick

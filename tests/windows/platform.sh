@@ -36,24 +36,8 @@ launch_app() {
     WID=""
 }
 
-# Wine's first window in a new prefix waits for its desktop process; give it longer. Wine makes
-# and destroys helper windows while it starts, which can make one xdotool search fail with an X
-# error: search again until the deadline instead.
-main_window_shown() {
-    WID=$(xdotool search --onlyvisible --name "$CAPTION_RE" 2>/dev/null | head -1)
-    [ -n "$WID" ]
-}
-find_main_window() {
-    WID=""
-    wait_until 90 main_window_shown || true
-    main_window_shown || true
-    [ -n "$WID" ] || fail "no window captioned \"$CAPTION\" appeared"
-    local name
-    name=$(window_title "$WID")
-    [ "$name" = "$CAPTION" ] || fail "window caption is \"$name\", not \"$CAPTION\""
-    timeout 5 xdotool windowactivate --sync "$WID" >/dev/null 2>&1 || true
-    wait_until 10 window_is_active "$WID" || fail "the main window did not get the input focus"
-}
+# Wine's first window in a new prefix waits for its desktop process.
+WINDOW_WAIT=90
 
 # Wine's windows carry no _NET_WM_WINDOW_TYPE_DIALOG: any other visible window of the program is
 # taken for its dialog.
