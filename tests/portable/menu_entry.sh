@@ -17,8 +17,8 @@ ENTRY=applications/org.example.tavrena.wmorvane.desktop
 ICON_FILES=$(tar -tzf "$WM_PORTABLE_TAR" | sed -n "s,^$NAME/share/icons/,icons/,p" | grep -v '/$' | sort)
 [ -n "$ICON_FILES" ] || fail "the folder has no icons"
 
-# exec_path FILE: the program path that Exec names, unquoted and unescaped as the desktop entry
-# specification says (string escapes of the value first, then the quoting of the argument).
+# exec_path FILE: the program path that Exec names, unquoted and unescaped as desktop menus read it
+# (string escapes of the value first, then the quoting of the argument).
 exec_path() {
     python3 - "$1" <<'PY'
 import re, sys
