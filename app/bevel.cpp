@@ -52,7 +52,7 @@ void DrawWinPanel(QPainter& p, const QRect& r, const QPalette& pal, bool sunken)
     }
 }
 
-void TPanel::paintEvent(QPaintEvent* event)
+void BarPanel::paintEvent(QPaintEvent* event)
 {
     const bool shaded = frameShadow() != QFrame::Plain;
     const bool box = frameShape() == QFrame::Box && lineWidth() == 1 && midLineWidth() == 0;

@@ -16,7 +16,7 @@ void DrawWinPanel(QPainter& p, const QRect& r, const QPalette& pal, bool sunken)
 
 // A frame of the bars: a Box (line width 1) or a WinPanel, sunken or raised, painted as above.
 // Other shapes are left to QFrame.
-class TPanel : public QFrame {
+class BarPanel : public QFrame {
 public:
     using QFrame::QFrame;
 

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <string>
 
-#include "app/TForm1.h"
 #include "app/icons.h"
+#include "app/mainwindow.h"
 #include "platform/platform_choice.h"
 #include "platform/session.h"
 #include "store/datadir.h"
@@ -57,7 +57,7 @@ int main(int argc, char** argv)
         qtRussian.load(QStringLiteral("qtbase_ru"), QStringLiteral(":/i18n")))
         QCoreApplication::installTranslator(&qtRussian);
 
-    TForm1 form(DataFolder());
+    MainWindow form(DataFolder());
 
     session::CloseOnStopRequest(form);
     form.show();

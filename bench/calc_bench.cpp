@@ -17,18 +17,18 @@
 namespace {
 
 // Tables are built once per size and kept for the run; building 1M rows costs more than computing them.
-kvGrid& Fleet(int rows)
+CellGrid& Fleet(int rows)
 {
-    static std::map<int, std::unique_ptr<kvGrid>> fleets;
+    static std::map<int, std::unique_ptr<CellGrid>> fleets;
     auto& grid = fleets[rows];
     if (!grid) {
-        grid = std::make_unique<kvGrid>();
+        grid = std::make_unique<CellGrid>();
         FillFleet(*grid, rows);
     }
     return *grid;
 }
 
-void RunCalculation(benchmark::State& state, kvGrid& grid, bool metaOn)
+void RunCalculation(benchmark::State& state, CellGrid& grid, bool metaOn)
 {
     for (auto _ : state) {
         try {
@@ -71,11 +71,11 @@ BENCHMARK(BM_CalculateFleetMeta)->Arg(100000)->Unit(benchmark::kMillisecond);
 // yardstick.
 void BM_CalculateFleetCounts(benchmark::State& state, const char* count)
 {
-    static std::map<std::string, std::unique_ptr<kvGrid>> fleets;
+    static std::map<std::string, std::unique_ptr<CellGrid>> fleets;
     const int rows = static_cast<int>(state.range(0));
     auto& grid = fleets[std::string(count) + "/" + std::to_string(rows)];
     if (!grid) {
-        grid = std::make_unique<kvGrid>();
+        grid = std::make_unique<CellGrid>();
         FillFleet(*grid, rows);
         SetCounts(*grid, {count, std::string("-").append(count)});
     }

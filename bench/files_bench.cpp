@@ -13,7 +13,7 @@ void BM_SaveColumnFiles(benchmark::State& state)
 {
     const int rows = static_cast<int>(state.range(0));
     TempFolder folder;
-    kvGrid grid;
+    CellGrid grid;
     FillFleet(grid, rows);
     for (auto _ : state) SaveColumnFiles(folder.Dir(), grid);
     state.SetItemsProcessed(state.iterations() * rows);
@@ -26,14 +26,14 @@ void BM_LoadSettingsAndColumns(benchmark::State& state)
     const int rows = static_cast<int>(state.range(0));
     TempFolder folder;
     {
-        kvGrid grid;
+        CellGrid grid;
         FillFleet(grid, rows);
-        SaveAfterCalculation(folder.Dir(), grid, FormFields{});
+        SaveAfterCalculation(folder.Dir(), grid, StoredFields{});
     }
     for (auto _ : state) {
-        kvGrid grid;
+        CellGrid grid;
         SetupFleetTable(grid);
-        FormFields fields;
+        StoredFields fields;
         LoadSettingsAndColumns(folder.Dir(), grid, fields);
         if (grid.RowCount() != rows || grid.Cell(ColText, rows - 1).empty()) {
             state.SkipWithError("the table did not come back whole");

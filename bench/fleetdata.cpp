@@ -26,7 +26,7 @@ std::string Decimals(double x, int decimals) { return FixedText(x, decimals); }
 
 }  // namespace
 
-void FillFleet(kvGrid& grid, int rows, uint64_t seed)
+void FillFleet(CellGrid& grid, int rows, uint64_t seed)
 {
     SetupFleetTable(grid);
     grid.SetRowCount(rows);
@@ -49,7 +49,7 @@ void FillFleet(kvGrid& grid, int rows, uint64_t seed)
     }
 }
 
-void SetCounts(kvGrid& grid, const std::vector<std::string>& counts)
+void SetCounts(CellGrid& grid, const std::vector<std::string>& counts)
 {
     for (int row = 1; row < grid.RowCount(); ++row)
         grid.SetCell(2, row, counts[static_cast<size_t>(row - 1) % counts.size()]);

@@ -7,16 +7,16 @@
 #include <vector>
 
 #include "paste/groupline.h"
-#include "table/kvSG.h"
+#include "table/cellgrid.h"
 
 // A fleet table of `rows` rows (the caption row included) filled the way a paste fills it:
 // names, counts 1..1000, masses and drive masses with three decimals, technology levels,
 // the viewer's speed and the description.
-void FillFleet(kvGrid& grid, int rows, uint64_t seed = 42);
+void FillFleet(CellGrid& grid, int rows, uint64_t seed = 42);
 
 // The same table with every data row's count set to the given texts in turn
 // (for instance {"2000000000", "-2000000000"}).
-void SetCounts(kvGrid& grid, const std::vector<std::string>& counts);
+void SetCounts(CellGrid& grid, const std::vector<std::string>& counts);
 
 // The viewer's header line (its ten headings at the default word numbers, other columns between)
 // and `lines` group lines after it: one in ten without a fleet, one in fifty without a group number.

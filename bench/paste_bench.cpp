@@ -18,7 +18,7 @@ void BM_PasteGroupLines(benchmark::State& state)
         return;
     }
     for (auto _ : state) {
-        kvGrid grid;
+        CellGrid grid;
         SetupFleetTable(grid);
         for (const std::string& source : text.lines) {
             const LineOutcome line = ConvertGroupLine(source, map);
@@ -27,10 +27,10 @@ void BM_PasteGroupLines(benchmark::State& state)
             const int row = grid.RowCount() - 1;
             grid.SetRow(row);
             if (line.isGroup)
-                for (int col = ColNameShip; col <= ColText; ++col) grid.SetCell(col, row, line.cells[col]);
+                for (int col = ColShipName; col <= ColText; ++col) grid.SetCell(col, row, line.cells[col]);
         }
         // Every line is a group line: one filled row each after the empty row 1.
-        if (grid.RowCount() != n + 2 || grid.Cell(ColMassDrive, n + 1).empty()) {
+        if (grid.RowCount() != n + 2 || grid.Cell(ColDriveMass, n + 1).empty()) {
             state.SkipWithError("the paste did not fill one row per line");
             break;
         }

@@ -11,7 +11,7 @@ namespace {
 void BM_BuildReport(benchmark::State& state)
 {
     const int rows = static_cast<int>(state.range(0));
-    kvGrid grid;
+    CellGrid grid;
     FillFleet(grid, rows);
     CalculateFleet(grid, "2.5", true);  // speeds, the summary row, no blank cell left
     const ReportInfo info{"03.11.2002 12:00:00", "2.5", true};

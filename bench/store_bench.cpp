@@ -20,7 +20,7 @@ public:
         std::string pattern = (std::filesystem::temp_directory_path() / "wm_store_bench_XXXXXX").string();
         if (!::mkdtemp(pattern.data())) std::abort();
         dir_ = pattern + "/";
-        kvGrid grid;
+        CellGrid grid;
         SetupFleetTable(grid);
         grid.SetRowCount(kMaxRowCount);
         for (int row = 1; row < kMaxRowCount; ++row) {
@@ -29,7 +29,7 @@ public:
             for (int col = 2; col <= 6; ++col) grid.SetCell(col, row, "12345.678");
             grid.SetCell(7, row, "group in orbit");
         }
-        SaveAfterCalculation(dir_, grid, FormFields{});
+        SaveAfterCalculation(dir_, grid, StoredFields{});
     }
     ~FullFolder() { std::filesystem::remove_all(dir_); }
     const std::string& Dir() const { return dir_; }
@@ -41,7 +41,7 @@ private:
 void BM_SetRowCountToCap(benchmark::State& state)
 {
     for (auto _ : state) {
-        kvGrid grid;
+        CellGrid grid;
         SetupFleetTable(grid);
         grid.SetRowCount(kMaxRowCount);
         benchmark::DoNotOptimize(grid.RowCount());
@@ -58,9 +58,9 @@ void BM_LoadHugeRowCountNoColumns(benchmark::State& state)
     const std::string dir = pattern + "/";
     IniWriteInteger(dir + kSettingsFile, "RESULT", "RowCount", 2000000000);
     for (auto _ : state) {
-        kvGrid grid;
+        CellGrid grid;
         SetupFleetTable(grid);
-        FormFields fields;
+        StoredFields fields;
         LoadSettingsAndColumns(dir, grid, fields);
         benchmark::DoNotOptimize(grid.RowCount());
     }
@@ -73,9 +73,9 @@ void BM_LoadFullTableAtCap(benchmark::State& state)
 {
     static FullFolder folder;
     for (auto _ : state) {
-        kvGrid grid;
+        CellGrid grid;
         SetupFleetTable(grid);
-        FormFields fields;
+        StoredFields fields;
         LoadSettingsAndColumns(folder.Dir(), grid, fields);
         benchmark::DoNotOptimize(grid.Cell(7, kMaxRowCount - 1));
     }
@@ -85,9 +85,9 @@ BENCHMARK(BM_LoadFullTableAtCap)->Unit(benchmark::kMillisecond);
 void BM_SaveFullTableAtCap(benchmark::State& state)
 {
     static FullFolder folder;
-    kvGrid grid;
+    CellGrid grid;
     SetupFleetTable(grid);
-    FormFields fields;
+    StoredFields fields;
     LoadSettingsAndColumns(folder.Dir(), grid, fields);
     for (auto _ : state) SaveAfterCalculation(folder.Dir(), grid, fields);
 }

@@ -10,13 +10,13 @@ void BM_AddRowsToSize(benchmark::State& state)
 {
     const int rows = static_cast<int>(state.range(0));
     for (auto _ : state) {
-        kvGrid g;
+        CellGrid g;
         SetupFleetTable(g);
         for (int r = 2; r <= rows; ++r) {
             AddRow(g);
-            g.SetCell(ColNameShip, r, "Frigate");
-            g.SetCell(ColCount, r, "12");
-            g.SetCell(ColMassShip, r, "10.000");
+            g.SetCell(ColShipName, r, "Frigate");
+            g.SetCell(ColShipCount, r, "12");
+            g.SetCell(ColShipMass, r, "10.000");
         }
         benchmark::DoNotOptimize(g.RowCount());
     }
@@ -27,10 +27,10 @@ BENCHMARK(BM_AddRowsToSize)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(ben
 // One more row on a table that already holds many: must not depend on the table's size.
 void BM_AddRowOnLargeTable(benchmark::State& state)
 {
-    kvGrid g;
+    CellGrid g;
     SetupFleetTable(g);
     g.SetRowCount(static_cast<int>(state.range(0)));
-    for (int r = 1; r < g.RowCount(); ++r) g.SetCell(ColN, r, std::to_string(r));
+    for (int r = 1; r < g.RowCount(); ++r) g.SetCell(ColNumber, r, std::to_string(r));
     for (auto _ : state) AddRow(g);
 }
 BENCHMARK(BM_AddRowOnLargeTable)->Arg(1000)->Arg(1000000);
@@ -39,7 +39,7 @@ void BM_FillBlankCells(benchmark::State& state)
 {
     for (auto _ : state) {
         state.PauseTiming();
-        kvGrid g;
+        CellGrid g;
         SetupFleetTable(g);
         g.SetRowCount(static_cast<int>(state.range(0)));
         state.ResumeTiming();

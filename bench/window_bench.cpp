@@ -14,21 +14,21 @@
 #include <QTimer>
 #include <memory>
 
-#include "app/TForm1.h"
+#include "app/mainwindow.h"
 #include "app/qtext.h"
 #include "store/tablefiles.h"
+#include "table/cellgrid.h"
 #include "table/fleet.h"
-#include "table/kvSG.h"
 
 namespace {
 
-std::unique_ptr<TForm1> ShownWindow(const QTemporaryDir& dir)
+std::unique_ptr<MainWindow> ShownWindow(const QTemporaryDir& dir)
 {
-    TForm1::Dialogs quiet;
+    MainWindow::Dialogs quiet;
     quiet.error = [](const QString& t) { qFatal("error box: %s", qPrintable(t)); };
     quiet.message = [](const QString& t) { qFatal("message box: %s", qPrintable(t)); };
-    auto form = std::make_unique<TForm1>(dir.path() + "/", quiet);
-    form->Timer1->stop();
+    auto form = std::make_unique<MainWindow>(dir.path() + "/", quiet);
+    form->watchTimer->Disable();
     form->show();
     QCoreApplication::processEvents();
     return form;
@@ -50,11 +50,11 @@ void PasteInto(benchmark::State& state, int yieldMs)
         state.PauseTiming();
         QTemporaryDir dir;
         auto form = ShownWindow(dir);
-        if (yieldMs >= 0) form->PasteYieldMs = yieldMs;
+        if (yieldMs >= 0) form->pasteYieldMs = yieldMs;
         QGuiApplication::clipboard()->setText(text);
         state.ResumeTiming();
 
-        form->Clipboard1->trigger();
+        form->pasteAction->trigger();
 
         state.PauseTiming();
         if (form->Grid().RowCount() != lines + 2) state.SkipWithError("not every line became a row");
@@ -82,7 +82,7 @@ void BM_OpenWindowWithTable(benchmark::State& state)
     QTemporaryDir dir;
     const std::string folder = QFile::encodeName(dir.path() + "/").toStdString();
     {
-        kvGrid grid;
+        CellGrid grid;
         SetupFleetTable(grid);
         grid.SetRowCount(rows + 1);
         for (int r = 1; r <= rows; ++r) {
@@ -95,13 +95,13 @@ void BM_OpenWindowWithTable(benchmark::State& state)
             grid.SetCell(6, r, "12.5");
             grid.SetCell(7, r, "Rx Grp=" + std::to_string(r) + "  [IN_ORBIT]  Fleet=F1");
         }
-        SaveAfterCalculation(folder, grid, FormFields{"12.500", "1", false});
+        SaveAfterCalculation(folder, grid, StoredFields{"12.500", "1", false});
     }
-    TForm1::Dialogs quiet;
+    MainWindow::Dialogs quiet;
     quiet.error = [](const QString& t) { qFatal("error box: %s", qPrintable(t)); };
     for (auto _ : state) {
-        TForm1 form(dir.path() + "/", quiet);
-        form.Timer1->stop();
+        MainWindow form(dir.path() + "/", quiet);
+        form.watchTimer->Disable();
         form.show();
         form.repaint();
         if (form.Grid().RowCount() != rows + 1) state.SkipWithError("the table did not load whole");
@@ -120,7 +120,7 @@ void BM_CalculateTable(benchmark::State& state)
         state.PauseTiming();
         QTemporaryDir dir;
         auto form = ShownWindow(dir);
-        kvGrid& grid = form->Grid();
+        CellGrid& grid = form->Grid();
         grid.SetRowCount(rows + 1);
         for (int r = 1; r <= rows; ++r) {
             grid.SetCell(0, r, std::to_string(r));
@@ -132,10 +132,10 @@ void BM_CalculateTable(benchmark::State& state)
         }
         state.ResumeTiming();
 
-        form->SB1Click();
+        form->Calculate();
 
         state.PauseTiming();
-        if (form->Edit1->text() != QStringLiteral("12.500")) state.SkipWithError("unexpected fleet speed");
+        if (form->speedField->text() != QStringLiteral("12.500")) state.SkipWithError("unexpected fleet speed");
         form.reset();
         state.ResumeTiming();
     }

@@ -12,8 +12,7 @@
 #include "text/numbers.h"
 
 // Every step below is carried in the x87 extended format (64-bit significand, round to nearest) and
-// rounded to double only where a value is stored. GCC on x86-64 gives long double exactly that format.
-static_assert(std::numeric_limits<long double>::digits == 64, "the fleet calculation needs 80-bit long double");
+// rounded to double only where a value is stored (longdouble.h holds the build to that format).
 
 namespace {
 
@@ -74,7 +73,7 @@ double AddPerShip(double P, double d, double t, int32_t count)
     return AddPerShipFast(P, d, t, count);
 }
 
-FleetTotals CalculateFleet(kvGrid& grid, const std::string& metaText, bool metaOn)
+FleetTotals CalculateFleet(CellGrid& grid, const std::string& metaText, bool metaOn)
 {
     FillBlankCells(grid);
     if (IsSummaryRow(grid)) grid.SetRowCount(grid.RowCount() - 1);  // a removed row leaves nothing behind
@@ -86,17 +85,17 @@ FleetTotals CalculateFleet(kvGrid& grid, const std::string& metaText, bool metaO
 
     for (int row = 1; row < grid.RowCount(); ++row) {
         grid.SetRow(row);
-        const int32_t n = grid.CellInt(ColCount, row);
-        const double m = grid.CellFloat(ColMassShip, row);
-        const double d = grid.CellFloat(ColMassDrive, row);
-        const double t = grid.CellFloat(ColTechDrive, row);
+        const int32_t n = grid.CellInt(ColShipCount, row);
+        const double m = grid.CellFloat(ColShipMass, row);
+        const double d = grid.CellFloat(ColDriveMass, row);
+        const double t = grid.CellFloat(ColDriveTech, row);
         r.N = AddCount(r.N, n);
 
         double v = 0;
         if (m != 0) v = Store(Ext{20} * t * d / m);
         if (v < r.L) r.L = v;
         if (r.U < v) r.U = v;
-        grid.SetCell(ColSpeedCell, row, FixedText(v, 3));
+        grid.SetCell(ColShipSpeed, row, FixedText(v, 3));
 
         if (n > 0) {
             r.D = Store(Ext{r.D} + static_cast<Ext>(n) * d);
@@ -118,12 +117,12 @@ FleetTotals CalculateFleet(kvGrid& grid, const std::string& metaText, bool metaO
     const int summary = grid.RowCount();
     grid.SetRowCount(summary + 1);
     for (int col = 0; col < grid.ColCount(); ++col) grid.SetCell(col, summary, std::string());
-    grid.SetCell(ColN, summary, kSummaryMark);
-    grid.SetCell(ColCount, summary, std::to_string(r.N));
-    grid.SetCell(ColMassShip, summary, FixedText(r.M, 3));
-    grid.SetCell(ColMassDrive, summary, FixedText(r.D, 3));
-    grid.SetCell(ColTechDrive, summary, "-");
-    grid.SetCell(ColSpeedCell, summary, FixedText(r.F, 3));
+    grid.SetCell(ColNumber, summary, kSummaryMark);
+    grid.SetCell(ColShipCount, summary, std::to_string(r.N));
+    grid.SetCell(ColShipMass, summary, FixedText(r.M, 3));
+    grid.SetCell(ColDriveMass, summary, FixedText(r.D, 3));
+    grid.SetCell(ColDriveTech, summary, "-");
+    grid.SetCell(ColShipSpeed, summary, FixedText(r.F, 3));
 
     FillBlankCells(grid);
     return r;

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "table/kvSG.h"
+#include "table/cellgrid.h"
 
 // Start of the lower speed bound L: it stays 0 unless some row speed is negative.
 inline constexpr double kLowerBoundStart = 0.0;
@@ -29,7 +29,7 @@ struct FleetTotals {
 // failing step, leaving the grid as far as it got: speeds written so far stay, the row being
 // computed is the current row, no summary row. A total count outside 32 bits is an overflow.
 // metaText is the metatechnology field's text; metaOn the check box.
-FleetTotals CalculateFleet(kvGrid& grid, const std::string& metaText, bool metaOn);
+FleetTotals CalculateFleet(CellGrid& grid, const std::string& metaText, bool metaOn);
 
 // P after adding d*t once per ship (nothing for count <= 0): the product in extended precision,
 // each sum rounded to a double. May return infinity; the caller treats that as an overflow.

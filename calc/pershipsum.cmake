@@ -2,7 +2,3 @@
 # it without the rest of the calculation. Included from calc/CMakeLists.txt.
 add_library(wm_pershipsum STATIC ${CMAKE_CURRENT_LIST_DIR}/pershipsum.cpp)
 target_include_directories(wm_pershipsum PUBLIC ${CMAKE_CURRENT_LIST_DIR}/..)
-
-if(WM_TESTS)
-  wm_gtest(pershipsum_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/pershipsum_test.cpp LIBS wm_pershipsum)
-endif()

@@ -15,7 +15,7 @@
 
 #include "fuzz/check.h"
 #include "store/tablefiles.h"
-#include "table/kvSG.h"
+#include "table/cellgrid.h"
 
 using fuzzcheck::Shown;
 
@@ -77,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     // Every cell filled beforehand, so that both a leftover in the column and a stray write
     // into another column show.
-    kvGrid grid;
+    CellGrid grid;
     grid.SetColCount(8);
     grid.SetRowCount(rows);
     for (int c = 0; c < 8; ++c)
@@ -116,7 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CHECK(breaks == static_cast<size_t>(rows),
           "the saved file has " + std::to_string(breaks) + " lines for " + std::to_string(rows) + " rows");
 
-    kvGrid again;
+    CellGrid again;
     again.SetColCount(8);
     again.SetRowCount(rows);
     WriteFile(path, saved);

@@ -12,8 +12,8 @@
 #include "fuzz/check.h"
 #include "fuzz/number_rules.h"
 #include "paste/groupline.h"
+#include "table/cellgrid.h"
 #include "table/fleet.h"
-#include "table/kvSG.h"
 #include "text/errors.h"
 #include "text/numbers.h"
 #include "text/strutil.h"
@@ -168,18 +168,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!accepted) return 0;
 
     // The table as the user left it: some rows, and on odd-sized inputs a summary row last.
-    kvGrid grid;
+    CellGrid grid;
     SetupFleetTable(grid);
     AddRow(grid);
-    grid.SetCell(ColNameShip, 1, "Cruiser");
-    grid.SetCell(ColCount, 2, "7");
+    grid.SetCell(ColShipName, 1, "Cruiser");
+    grid.SetCell(ColShipCount, 2, "7");
     const bool hadSummary = size % 2 == 1;
     if (hadSummary) {
         AddRow(grid);
         for (int col = 0; col < kFleetColumns; ++col) grid.SetCell(col, 3, col == 0 ? "RES" : "9.000");
     }
     const int startRows = grid.RowCount();
-    const std::string keptName = grid.Cell(ColNameShip, 1);
+    const std::string keptName = grid.Cell(ColShipName, 1);
 
     if (IsSummaryRow(grid)) {
         grid.SetRow(grid.RowCount() - 1);
@@ -223,11 +223,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const int row = grid.RowCount() - 1;
         grid.SetRow(row);
         CHECK(grid.Row() == row, "the new row did not become current");
-        CHECK(grid.Cell(ColN, row) == std::to_string(row), "the new row is numbered " + Shown(grid.Cell(ColN, row)));
+        CHECK(grid.Cell(ColNumber, row) == std::to_string(row),
+              "the new row is numbered " + Shown(grid.Cell(ColNumber, row)));
         for (int col = 1; col <= 7; ++col)
             CHECK(grid.Cell(col, row).empty(), "a new row starts with text in column " + std::to_string(col));
         if (out.isGroup)
-            for (int col = ColNameShip; col <= ColText; ++col) grid.SetCell(col, row, out.cells[col]);
+            for (int col = ColShipName; col <= ColText; ++col) grid.SetCell(col, row, out.cells[col]);
         for (int col = 1; col <= 7; ++col)
             CHECK(grid.Cell(col, row) == out.cells[col],
                   "row " + std::to_string(row) + " column " + std::to_string(col) + " does not hold the line's cell");
@@ -235,9 +236,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     CHECK(grid.RowCount() == startRows + added, "the paste added " + std::to_string(grid.RowCount() - startRows) +
                                                     " rows for " + std::to_string(added) + " lines");
-    CHECK(grid.Cell(ColNameShip, 1) == keptName && grid.Cell(ColCount, 2) == "7", "the paste changed earlier rows");
+    CHECK(grid.Cell(ColShipName, 1) == keptName && grid.Cell(ColShipCount, 2) == "7", "the paste changed earlier rows");
     if (hadSummary) {
-        CHECK(grid.Cell(ColN, 3) == "3", "the old summary row is not numbered");
+        CHECK(grid.Cell(ColNumber, 3) == "3", "the old summary row is not numbered");
         for (int col = 1; col < kFleetColumns; ++col)
             CHECK(grid.Cell(col, 3).empty(), "the old summary row kept column " + std::to_string(col));
     }

@@ -11,8 +11,8 @@
 
 #include "fuzz/check.h"
 #include "store/report.h"
+#include "table/cellgrid.h"
 #include "table/fleet.h"
-#include "table/kvSG.h"
 #include "text/product.h"
 
 using fuzzcheck::Shown;
@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const auto fields = Fields(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
     auto field = [&](size_t i) { return i < fields.size() ? fields[i] : std::string(); };
 
-    kvGrid grid;
+    CellGrid grid;
     SetupFleetTable(grid);
     grid.SetRowCount(1 + dataRows);
     for (int r = 1; r <= dataRows; ++r)

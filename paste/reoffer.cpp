@@ -29,7 +29,7 @@ bool ReofferRule::IsReoffer(std::string_view text, Clock::time_point offeredAt) 
 {
     if (!emptiedAt_) return false;
     const std::size_t key = std::hash<std::string>{}(SameLinesKey(text));
-    if (path_ == ClipboardPath::Bridged && key == taken_.back()) return true;
+    if (bridged_ && key == taken_.back()) return true;
     if (offeredAt - *emptiedAt_ > kWindow) return false;
     return std::find(taken_.begin(), taken_.end(), key) != taken_.end();
 }

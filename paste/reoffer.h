@@ -26,12 +26,6 @@
 #include <string>
 #include <string_view>
 
-// How copies reach the program.
-enum class ClipboardPath {
-    Direct,   // each copy is a new owner we see directly; a re-offer follows our emptying closely
-    Bridged,  // through a compositor's bridge that may offer the same text again at any time
-};
-
 class ReofferRule {
 public:
     using Clock = std::chrono::steady_clock;
@@ -41,9 +35,11 @@ public:
     // Texts remembered: the last one, and the one before it for a manager that missed the last.
     static constexpr std::size_t kKept = 2;
 
-    explicit ReofferRule(ClipboardPath path = ClipboardPath::Direct) : path_(path) {}
+    // bridged: copies come through a compositor's bridge that may offer the same text again at
+    // any time; otherwise each copy is a new owner seen directly.
+    explicit ReofferRule(bool bridged = false) : bridged_(bridged) {}
 
-    void SetPath(ClipboardPath path) { path_ = path; }
+    void SetBridged(bool bridged) { bridged_ = bridged; }
 
     // We took `text` off the clipboard and emptied it at `when`.
     void Emptied(std::string_view text, Clock::time_point when);
@@ -53,7 +49,7 @@ public:
     bool IsReoffer(std::string_view text, Clock::time_point offeredAt) const;
 
 private:
-    ClipboardPath path_;
+    bool bridged_;
     // Hashes of SameLinesKey of what we took, the latest last: a copy may be a large text.
     std::deque<std::size_t> taken_;
     std::optional<Clock::time_point> emptiedAt_;

@@ -7,7 +7,7 @@
 #include <chrono>
 #include <optional>
 
-#include "paste/reoffer.h"  // ClipboardPath
+#include "platform/clipboard_path.h"
 
 namespace clip {
 

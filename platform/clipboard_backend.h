@@ -1,5 +1,5 @@
 // The questions the watch and the paste ask of the desktop's clipboard, and who answers them.
-// One back end per system answers (platform/x11, platform/wayland, platform/windows); start-up
+// One back end per system answers (platform/qt, platform/wayland, platform/windows); start-up
 // installs it. The window only ever calls the clip:: functions of clipboard.h.
 #pragma once
 
@@ -8,7 +8,7 @@
 #include <memory>
 #include <optional>
 
-#include "paste/reoffer.h"
+#include "platform/clipboard_path.h"
 
 namespace clip {
 
@@ -31,7 +31,7 @@ public:
     // Called on every new selection and every emptying, our own included. InstallBackend points
     // it at clip::NotifyChanged, the window's one change notification.
     virtual void SetChangeHandler(std::function<void()> handler) = 0;
-    // How copies reach us (see paste/reoffer.h).
+    // How copies reach us (the watch's re-offer rule, paste/reoffer.h, depends on it).
     virtual ClipboardPath Path() = 0;
     // Whether copies made in other programs are only reported while our window has the focus.
     virtual bool ReportsOnlyWithFocus() { return false; }

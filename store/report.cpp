@@ -39,7 +39,7 @@ void Put(std::string& out, const std::string& line)
 
 }  // namespace
 
-std::string ReportRowLine(const kvGrid& grid, int row)
+std::string ReportRowLine(const CellGrid& grid, int row)
 {
     std::string name = grid.CellText(1, row);
     AlignText(name, 18, 1);
@@ -55,7 +55,7 @@ std::string ReportRowLine(const kvGrid& grid, int row)
     return line;
 }
 
-std::string BuildReport(kvGrid& grid, const ReportInfo& info)
+std::string BuildReport(CellGrid& grid, const ReportInfo& info)
 {
     const std::string doubleRule(77, '=');
     std::string out;

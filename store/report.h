@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "table/kvSG.h"
+#include "table/cellgrid.h"
 
 struct ReportInfo {
     std::string dateTime;  // the system's short date and long time, one space between
@@ -13,5 +13,5 @@ struct ReportInfo {
 
 // The whole report, cp1251 with CR LF after every line. Reads cells with CellText;
 // the caller fills blank cells first. Makes the last row current like the command does.
-std::string BuildReport(kvGrid& grid, const ReportInfo& info);
-std::string ReportRowLine(const kvGrid& grid, int row);
+std::string BuildReport(CellGrid& grid, const ReportInfo& info);
+std::string ReportRowLine(const CellGrid& grid, int row);

@@ -36,7 +36,7 @@ std::string CloseDateTimeText(const std::string& date, const std::string& time, 
     return midnight ? date : date + " " + time;
 }
 
-std::string FormatColumnFile(const kvGrid& grid, int col)
+std::string FormatColumnFile(const CellGrid& grid, int col)
 {
     std::string out;
     for (int row = 0; row < grid.RowCount(); ++row) {
@@ -52,7 +52,7 @@ std::string FormatColumnFile(const kvGrid& grid, int col)
 
 namespace {
 
-void FillColumn(kvGrid& grid, int col, std::vector<std::string>& lines)
+void FillColumn(CellGrid& grid, int col, std::vector<std::string>& lines)
 {
     for (std::string& line : lines)
         if (line.empty()) line = " ";  // keeps the rows aligned
@@ -61,13 +61,13 @@ void FillColumn(kvGrid& grid, int col, std::vector<std::string>& lines)
 
 }  // namespace
 
-void LoadColumnFile(const std::string& path, kvGrid& grid, int col)
+void LoadColumnFile(const std::string& path, CellGrid& grid, int col)
 {
     std::vector<std::string> lines = SplitLines(ReadWholeFile(path));  // a failure leaves the column alone
     FillColumn(grid, col, lines);
 }
 
-void LoadSettingsAndColumns(const std::string& dir, kvGrid& grid, FormFields& fields)
+void LoadSettingsAndColumns(const std::string& dir, CellGrid& grid, StoredFields& fields)
 {
     const std::string ini = SettingsPath(dir);
     // A save that was killed part way leaves its temporary files; they are never read as data.
@@ -106,13 +106,13 @@ void LoadSettingsAndColumns(const std::string& dir, kvGrid& grid, FormFields& fi
     if (failure) throw *failure;
 }
 
-void SaveColumnFiles(const std::string& dir, const kvGrid& grid)
+void SaveColumnFiles(const std::string& dir, const CellGrid& grid)
 {
     for (int col = 0; col < kColumnFiles; ++col)
         WriteFileAtomic(dir + ColumnFileName(col), FormatColumnFile(grid, col));
 }
 
-void SaveAfterCalculation(const std::string& dir, const kvGrid& grid, const FormFields& fields)
+void SaveAfterCalculation(const std::string& dir, const CellGrid& grid, const StoredFields& fields)
 {
     SaveColumnFiles(dir, grid);
     IniWriteValues(SettingsPath(dir), {{kResult, "RowCount", std::to_string(grid.RowCount())},
@@ -121,7 +121,7 @@ void SaveAfterCalculation(const std::string& dir, const kvGrid& grid, const Form
                                        {kResult, "YesMetaTow", fields.metaOn ? "1" : "0"}});
 }
 
-void SaveAtClose(const std::string& dir, kvGrid& grid, const FormFields& fields, const std::string& dateTime)
+void SaveAtClose(const std::string& dir, CellGrid& grid, const StoredFields& fields, const std::string& dateTime)
 {
     FillBlankCells(grid);
     SaveColumnFiles(dir, grid);

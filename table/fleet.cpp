@@ -14,25 +14,25 @@ constexpr const char* kCaptions[kFleetColumns] = {"N",         "NameShip",  "Cou
 
 }  // namespace
 
-void SetupFleetTable(kvGrid& grid)
+void SetupFleetTable(CellGrid& grid)
 {
     grid.SetColCount(kFleetColumns);
     for (int c = 0; c < kFleetColumns; ++c) grid.SetColWidth(c, 64);
-    grid.SetColWidth(ColN, 36);
-    grid.SetColWidth(ColNameShip, 96);
+    grid.SetColWidth(ColNumber, 36);
+    grid.SetColWidth(ColShipName, 96);
     grid.SetColWidth(ColText, 196);
     for (int c = 0; c < kFleetColumns; ++c) grid.SetCell(c, 0, kCaptions[c]);
     grid.ColsIsNum = kNumericColsList;
     NumericCols = ParseColumnSet(grid.ColsIsNum);
-    grid.SetCell(ColN, 1, "1");
+    grid.SetCell(ColNumber, 1, "1");
 }
 
-bool IsSummaryRow(const kvGrid& grid)
+bool IsSummaryRow(const CellGrid& grid)
 {
-    return grid.RowCount() > 1 && grid.CellText(ColN, grid.RowCount() - 1) == kSummaryMark;
+    return grid.RowCount() > 1 && grid.CellText(ColNumber, grid.RowCount() - 1) == kSummaryMark;
 }
 
-void FillBlankCells(kvGrid& grid)
+void FillBlankCells(CellGrid& grid)
 {
     NumericCols = ParseColumnSet(grid.ColsIsNum);
     for (int row = 1; row < grid.RowCount(); ++row) {
@@ -43,7 +43,7 @@ void FillBlankCells(kvGrid& grid)
     }
 }
 
-void AddRow(kvGrid& grid)
+void AddRow(CellGrid& grid)
 {
     const bool summaryLast = IsSummaryRow(grid);
     const int oldLast = grid.RowCount() - 1;
@@ -54,32 +54,32 @@ void AddRow(kvGrid& grid)
         for (int col = 0; col < grid.ColCount(); ++col) {
             std::string text = grid.Cell(col, oldLast);
             grid.SetCell(col, newLast, std::move(text));
-            if (col != ColN) grid.SetCell(col, oldLast, std::string());
+            if (col != ColNumber) grid.SetCell(col, oldLast, std::string());
         }
-        grid.SetCell(ColN, oldLast, std::to_string(oldLast));
+        grid.SetCell(ColNumber, oldLast, std::to_string(oldLast));
     } else {
-        grid.SetCell(ColN, newLast, std::to_string(newLast));
+        grid.SetCell(ColNumber, newLast, std::to_string(newLast));
     }
 }
 
-void ClearRow(kvGrid& grid, int row)
+void ClearRow(CellGrid& grid, int row)
 {
     if (row < 1 || row >= grid.RowCount()) return;
     // Column 0 ends up holding the number, so it is written once rather than emptied first.
-    grid.SetCell(ColN, row, std::to_string(row));
+    grid.SetCell(ColNumber, row, std::to_string(row));
     for (int col = 1; col < grid.ColCount(); ++col) grid.SetCell(col, row, std::string());
 }
 
-void ClearCurrentRow(kvGrid& grid) { ClearRow(grid, grid.Row()); }
+void ClearCurrentRow(CellGrid& grid) { ClearRow(grid, grid.Row()); }
 
-void DeleteLastRow(kvGrid& grid)
+void DeleteLastRow(CellGrid& grid)
 {
     if (grid.RowCount() <= 2) return;
     // Removing a row drops its texts with it, so nothing is left for a row added later.
     grid.SetRowCount(grid.RowCount() - 1);
 }
 
-void ClearWholeTable(kvGrid& grid)
+void ClearWholeTable(CellGrid& grid)
 {
     grid.SetRowCount(2);
     grid.SetRow(1);

@@ -92,7 +92,7 @@ void BevelTest::panelSameAsFrame()
 {
     QFETCH(int, style);
     QFrame frame;
-    TPanel panel;
+    BarPanel panel;
     for (QFrame* f : {&frame, static_cast<QFrame*>(&panel)}) {
         f->setFrameStyle(style);
         f->setPalette(Distinct());

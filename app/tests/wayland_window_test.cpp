@@ -8,9 +8,9 @@
 #include <cstdio>
 #include <memory>
 
-#include "app/TForm1.h"
-#include "app/tests/compositor.h"
+#include "app/mainwindow.h"
 #include "platform/clipboard_backend.h"
+#include "platform/tests/compositor.h"
 #include "platform/wayland/clipboard_wayland.h"
 
 namespace {
@@ -29,14 +29,14 @@ private slots:
     {
         QTemporaryDir dir;
         QStringList messages, errors;
-        TForm1::Dialogs dialogs;
+        MainWindow::Dialogs dialogs;
         dialogs.message = [&messages](const QString& t) { messages << t; };
         dialogs.error = [&errors](const QString& t) { errors << t; };
-        TForm1 form(dir.path() + "/", dialogs);
+        MainWindow form(dir.path() + "/", dialogs);
         form.show();
         for (int i = 0; i < 3; ++i) {
-            form.CheckBox1->click();  // on
-            form.CheckBox1->click();  // off
+            form.watchBox->click();  // on
+            form.watchBox->click();  // off
         }
         QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
         if (kind == Compositor::Sway) {

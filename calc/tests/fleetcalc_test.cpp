@@ -114,7 +114,7 @@ TEST(CalculateFleetTest, Results)
     };
     // clang-format on
     for (const auto& c : cases) {
-        kvGrid g = MakeFleet(c.before);
+        CellGrid g = MakeFleet(c.before);
         FleetTotals totals;
         ASSERT_NO_THROW(totals = CalculateFleet(g, c.metaText, c.metaOn)) << c.name;
         EXPECT_EQ(DataRows(g), c.after) << c.name;
@@ -126,7 +126,7 @@ TEST(CalculateFleetTest, Results)
 
 TEST(CalculateFleetTest, Totals)
 {
-    kvGrid g = MakeFleet({Row8({"1", "Tug", "3", "0", "4", "2"}), Row8({"2", "x", "-1", "10", "5", "-2"})});
+    CellGrid g = MakeFleet({Row8({"1", "Tug", "3", "0", "4", "2"}), Row8({"2", "x", "-1", "10", "5", "-2"})});
     const FleetTotals t = CalculateFleet(g, "1", false);
     EXPECT_EQ(t.N, 2);
     EXPECT_EQ(t.M, 0.0);
@@ -140,7 +140,7 @@ TEST(CalculateFleetTest, Totals)
 TEST(CalculateFleetTest, SecondRunGivesTheSameTable)
 {
     for (bool metaOn : {false, true}) {
-        kvGrid g = MakeFleet(kNegative);
+        CellGrid g = MakeFleet(kNegative);
         CalculateFleet(g, "3", metaOn);
         const Rows first = DataRows(g);
         CalculateFleet(g, "3", metaOn);
@@ -174,7 +174,7 @@ TEST(CalculateFleetTest, ExtendedPrecision)
     };
     // clang-format on
     for (const auto& c : cases) {
-        kvGrid g = MakeFleet(c.rows);
+        CellGrid g = MakeFleet(c.rows);
         const FleetTotals t = CalculateFleet(g, "1", false);
         EXPECT_EQ(t.*c.field, c.want) << c.name << ": got " << std::hexfloat << t.*c.field;
         EXPECT_NE(c.want, c.plainDouble) << c.name;
@@ -246,7 +246,7 @@ TEST(CalculateFleetTest, ArithmeticErrors)
     };
     // clang-format on
     for (const auto& c : cases) {
-        kvGrid g = MakeFleet(c.before);
+        CellGrid g = MakeFleet(c.before);
         try {
             CalculateFleet(g, c.metaText, c.metaOn);
             ADD_FAILURE() << c.name << ": no error";

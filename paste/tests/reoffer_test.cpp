@@ -22,7 +22,7 @@ const std::string kWords = "hello world";
 // What we took, in order, each emptied `gap` ms after the one before; the last at time 0.
 struct Case {
     const char* name;
-    ClipboardPath path;
+    bool bridged;  // copies through a compositor's bridge
     std::vector<std::string> taken;
     std::string offered;
     long long offeredMs;  // after the last emptying
@@ -34,14 +34,14 @@ class ReofferCases : public ::testing::TestWithParam<Case> {};
 TEST_P(ReofferCases, Decides)
 {
     const Case& c = GetParam();
-    ReofferRule rule(c.path);
+    ReofferRule rule(c.bridged);
     const long long n = static_cast<long long>(c.taken.size());
     for (long long i = 0; i < n; ++i) rule.Emptied(c.taken[i], At(-10000 * (n - 1 - i)));
     EXPECT_EQ(rule.IsReoffer(c.offered, At(c.offeredMs)), c.reoffer);
 }
 
-const ClipboardPath D = ClipboardPath::Direct;
-const ClipboardPath B = ClipboardPath::Bridged;
+const bool D = false;  // direct
+const bool B = true;   // bridged
 
 INSTANTIATE_TEST_SUITE_P(
     Rule, ReofferCases,
@@ -103,7 +103,7 @@ TEST(ReofferRule, OldTextsAreForgotten)
 TEST(ReofferRule, ATextTakenAgainIsTheLatest)
 {
     // In a bridge the last text taken is the one never pasted twice in a row.
-    ReofferRule rule(ClipboardPath::Bridged);
+    ReofferRule rule(/*bridged=*/true);
     rule.Emptied(kCopy, At(0));
     rule.Emptied(kOther, At(10000));
     rule.Emptied(kCopy, At(20000));

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "platform/qt/clipboard_qt.h"
 #include "platform/wayland/clipboard_wayland.h"
 #include "platform/x11/xdisplay.h"
 
@@ -35,10 +36,10 @@ Choice Choose()
     return choice;
 }
 
-void Apply(Choice& choice)
-{
-    if (choice.setPlatform) ::unsetenv("QT_QPA_PLATFORM");
-    clip::InstallBackend(choice.board ? std::move(choice.board) : clip::SystemBackend());
-}
-
 }  // namespace platform
+
+namespace clip {
+
+std::unique_ptr<Backend> SystemBackend() { return std::make_unique<QtClipboard>(); }
+
+}  // namespace clip

@@ -90,7 +90,7 @@ TEST(BuildReport, WritesTheFixedLayout)
     };
     // clang-format on
     for (const auto& c : cases) {
-        kvGrid grid;
+        CellGrid grid;
         SetupFleetTable(grid);
         grid.SetRowCount(static_cast<int>(c.rows.size()) + 1);
         for (size_t r = 0; r < c.rows.size(); ++r)
@@ -107,7 +107,7 @@ TEST(BuildReport, WritesTheFixedLayout)
 // With cells that fit, the bars of a row line stand under those of the header.
 TEST(ReportRowLine, BarsLineUpWithTheHeader)
 {
-    kvGrid grid;
+    CellGrid grid;
     SetupFleetTable(grid);
     for (int col = 0; col < kFleetColumns; ++col) grid.SetCell(col, 1, "7");
     const std::string line = ReportRowLine(grid, 1);

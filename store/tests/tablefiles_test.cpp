@@ -21,14 +21,14 @@ namespace {
 const std::vector<std::string> kCaptions = {"N",         "NameShip",  "Count", "MassShip",
                                             "MassDrive", "TechDrive", "Speed", "Text"};
 
-std::vector<std::string> Column(const kvGrid& grid, int col)
+std::vector<std::string> Column(const CellGrid& grid, int col)
 {
     std::vector<std::string> cells;
     for (int row = 0; row < grid.RowCount(); ++row) cells.push_back(grid.Cell(col, row));
     return cells;
 }
 
-void SetRow(kvGrid& grid, int row, const std::vector<std::string>& cells)
+void SetRow(CellGrid& grid, int row, const std::vector<std::string>& cells)
 {
     for (int col = 0; col < static_cast<int>(cells.size()); ++col) grid.SetCell(col, row, cells[col]);
 }
@@ -49,8 +49,8 @@ protected:
     }
 
     TempFolder tmp;
-    kvGrid grid;
-    FormFields fields;
+    CellGrid grid;
+    StoredFields fields;
 };
 
 TEST_F(TableFilesTest, EmptyFolderGivesTheDefaults)
@@ -83,9 +83,9 @@ TEST_F(TableFilesTest, RowCountIsBounded)
     const std::vector<std::pair<std::string, int>> cases = {
         {"7", 7}, {"2", 2}, {"1", 2}, {"0", 2}, {"-5", 2}, {"abc", 2}, {"2000000000", kMaxRowCount}};
     for (const auto& [stored, rows] : cases) {
-        kvGrid g;
+        CellGrid g;
         SetupFleetTable(g);
-        FormFields f;
+        StoredFields f;
         tmp.Put("wMorvane.ini", "[RESULT]\r\nRowCount=" + stored + "\r\n");
         LoadSettingsAndColumns(tmp.Dir(), g, f);
         EXPECT_EQ(g.RowCount(), rows) << stored;
@@ -98,21 +98,21 @@ TEST_F(TableFilesTest, RowCountIsBounded)
 TEST_F(TableFilesTest, TableLongerThanTheBoundLoadsWhole) {
     const int rows = kMaxRowCount + 3;
     grid.SetRowCount(rows);
-    for (int row = 1; row < rows; ++row) grid.SetCell(ColN, row, std::to_string(row));
-    grid.SetCell(ColNameShip, rows - 1, "last");
+    for (int row = 1; row < rows; ++row) grid.SetCell(ColNumber, row, std::to_string(row));
+    grid.SetCell(ColShipName, rows - 1, "last");
     SaveAtClose(tmp.Dir(), grid, fields, "03.11.2002");
 
     for (const auto& [stored, want] : std::vector<std::pair<std::string, int>>{
              {std::to_string(rows), rows}, {"2000000000", rows}, {"7", 7}}) {
-        kvGrid g;
+        CellGrid g;
         SetupFleetTable(g);
-        FormFields f;
+        StoredFields f;
         IniWriteString(tmp.Path("wMorvane.ini"), "RESULT", "RowCount", stored);
         LoadSettingsAndColumns(tmp.Dir(), g, f);
         ASSERT_EQ(g.RowCount(), want) << stored;
-        EXPECT_EQ(g.Cell(ColN, want - 1), std::to_string(want - 1)) << stored;
+        EXPECT_EQ(g.Cell(ColNumber, want - 1), std::to_string(want - 1)) << stored;
         if (want == rows) {
-            EXPECT_EQ(g.Cell(ColNameShip, rows - 1), "last") << stored;
+            EXPECT_EQ(g.Cell(ColShipName, rows - 1), "last") << stored;
         }
     }
 }
@@ -140,11 +140,11 @@ TEST_F(TableFilesTest, ColumnFileFillsOnlyTheStoredRows) {
     };
     // clang-format on
     for (const auto& c : cases) {
-        kvGrid g;
+        CellGrid g;
         SetupFleetTable(g);
         g.SetRowCount(5);
         g.SetCell(1, 3, "old");
-        FormFields f;
+        StoredFields f;
         tmp.Put("wMorvane.ini", "[RESULT]\r\nRowCount=5\r\n");
         tmp.Put("~1.col", c.bytes);
         LoadSettingsAndColumns(tmp.Dir(), g, f);
@@ -213,7 +213,7 @@ TEST_F(TableFilesTest, SaveAtCloseFillsBlanksAndWritesCommon)
               "http=tavrena.example.org/wmorvane/\r\nDateClosePrg=03.11.2002 14:05:09\r\n");
 }
 
-// Edit2 and CheckBox2 reach the file only through a calculation; the close keeps the table.
+// The metatechnology value and box reach the file only through a calculation; the close keeps the table.
 TEST_F(TableFilesTest, SavedTableLoadsBack)
 {
     FillCalculated();
@@ -221,7 +221,7 @@ TEST_F(TableFilesTest, SavedTableLoadsBack)
     grid.SetCell(1, 1, "Wasp");
     SaveAtClose(tmp.Dir(), grid, {"2.000", "9", false}, "03.11.2002");
 
-    kvGrid loaded;
+    CellGrid loaded;
     SetupFleetTable(loaded);
     LoadSettingsAndColumns(tmp.Dir(), loaded, fields);
     ASSERT_EQ(loaded.RowCount(), 4);
@@ -248,7 +248,7 @@ TEST_F(TableFilesTest, FailedSaveStopsAtTheFailingFile)
             std::filesystem::remove(folder.Path(failing));
             std::filesystem::create_directory(folder.Path(failing));
 
-            kvGrid g;
+            CellGrid g;
             SetupFleetTable(g);
             g.SetRowCount(3);
             g.SetCell(0, 2, "2");
@@ -353,9 +353,9 @@ TEST_F(TakeTableFilesTest, EmptyUserFolderTakesEveryFileByteForByteAndLoadsIt)
     std::filesystem::remove_all(tmp.Path("user"));
     std::filesystem::create_directory(tmp.Path("user"));
     ASSERT_TRUE(Take());
-    kvGrid grid;
+    CellGrid grid;
     SetupFleetTable(grid);
-    FormFields fields;
+    StoredFields fields;
     LoadSettingsAndColumns(tmp.Path("user") + "/", grid, fields);
     EXPECT_EQ(grid.RowCount(), 3);
     EXPECT_EQ(Column(grid, 1), (std::vector<std::string>{"NameShip", "Tug", "Barge"}));

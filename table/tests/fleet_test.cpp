@@ -14,7 +14,7 @@ const std::vector<std::string> kSummary = {"RES", "-", "3", "40.000", "14.000", 
 
 TEST(FleetTableTest, SetUp)
 {
-    kvGrid g;
+    CellGrid g;
     NumericCols.reset();
     SetupFleetTable(g);
     EXPECT_EQ(g.ColCount(), 8);
@@ -51,11 +51,11 @@ TEST(FleetTableTest, SummaryRowTest)
     };
     // clang-format on
     for (const auto& c : cases) {
-        kvGrid g = MakeFleet(c.rows);
+        CellGrid g = MakeFleet(c.rows);
         EXPECT_EQ(IsSummaryRow(g), c.want) << c.name;
     }
-    kvGrid g = MakeFleet({});
-    g.SetCell(ColN, 0, "RES");
+    CellGrid g = MakeFleet({});
+    g.SetCell(ColNumber, 0, "RES");
     EXPECT_FALSE(IsSummaryRow(g)) << "the caption row is never the summary row";
 }
 
@@ -63,7 +63,7 @@ struct CommandCase {
     const char* name;
     Rows before;
     int currentRow;
-    std::function<void(kvGrid&)> command;
+    std::function<void(CellGrid&)> command;
     Rows after;
     int wantCurrentRow;
 };
@@ -71,7 +71,7 @@ struct CommandCase {
 void RunCommandCases(const std::vector<CommandCase>& cases)
 {
     for (const auto& c : cases) {
-        kvGrid g = MakeFleet(c.before);
+        CellGrid g = MakeFleet(c.before);
         g.SetRow(c.currentRow);
         c.command(g);
         EXPECT_EQ(DataRows(g), c.after) << c.name;
@@ -127,7 +127,7 @@ TEST(FleetTableTest, DeleteLastRow)
 
 TEST(FleetTableTest, DeletedRowLeavesNothingBehind)
 {
-    kvGrid g = MakeFleet({Row8({"1", "a"}), Row8({"2", "b", "3", "4", "5", "6", "7", "c"})});
+    CellGrid g = MakeFleet({Row8({"1", "a"}), Row8({"2", "b", "3", "4", "5", "6", "7", "c"})});
     DeleteLastRow(g);
     g.SetRowCount(3);  // grown behind the commands' back, as a load does
     EXPECT_EQ(DataRows(g)[1], Row8({}));
@@ -144,7 +144,7 @@ TEST(FleetTableTest, ClearWholeTable)
         {"then add: row 2 holds only its number",
          {data, Row8({"2", "b", "b", "b"}), data},
          2,
-         [](kvGrid& g) {
+         [](CellGrid& g) {
              ClearWholeTable(g);
              AddRow(g);
          },
@@ -172,7 +172,7 @@ TEST(FleetTableTest, FillBlankCells)
     };
     // clang-format on
     for (const auto& c : cases) {
-        kvGrid g = MakeFleet({c.row});
+        CellGrid g = MakeFleet({c.row});
         FillBlankCells(g);
         EXPECT_EQ(DataRows(g), Rows{c.want}) << c.name;
         EXPECT_EQ(g.Cell(1, 0), "NameShip") << c.name;
@@ -181,7 +181,7 @@ TEST(FleetTableTest, FillBlankCells)
 
 TEST(FleetTableTest, FillBlankCellsRereadsTheNumericList)
 {
-    kvGrid g = MakeFleet({Row8({"1"}), Row8({"2"})});
+    CellGrid g = MakeFleet({Row8({"1"}), Row8({"2"})});
     g.ColsIsNum = "1;7";
     FillBlankCells(g);
     EXPECT_EQ(NumericCols, ColumnSet(0b10000010));
@@ -190,7 +190,7 @@ TEST(FleetTableTest, FillBlankCellsRereadsTheNumericList)
 
 TEST(FleetTableTest, FillBlankCellsWithoutDataRowsChangesNothing)
 {
-    kvGrid g = MakeFleet({});
+    CellGrid g = MakeFleet({});
     g.SetCell(1, 0, "");
     RecordingListener rec;
     g.SetListener(&rec);
@@ -208,7 +208,7 @@ TEST(FleetTableTest, CommandNotifications)
         const char* name;
         Rows before;
         int currentRow;
-        void (*command)(kvGrid&);
+        void (*command)(CellGrid&);
         std::vector<std::string> want;
     };
     // clang-format off
@@ -236,7 +236,7 @@ TEST(FleetTableTest, CommandNotifications)
     };
     // clang-format on
     for (const auto& c : cases) {
-        kvGrid g = MakeFleet(c.before);
+        CellGrid g = MakeFleet(c.before);
         g.SetRow(c.currentRow);
         RecordingListener rec;
         g.SetListener(&rec);
@@ -247,7 +247,7 @@ TEST(FleetTableTest, CommandNotifications)
 
 TEST(FleetTableTest, SetUpNotifiesColumnsAndCaptions)
 {
-    kvGrid g;
+    CellGrid g;
     RecordingListener rec;
     g.SetListener(&rec);
     SetupFleetTable(g);

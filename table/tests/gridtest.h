@@ -4,15 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "table/cellgrid.h"
 #include "table/fleet.h"
-#include "table/kvSG.h"
 
 using Rows = std::vector<std::vector<std::string>>;
 
 // A set-up fleet table whose data rows are the given rows (short rows are padded with empty cells).
-inline kvGrid MakeFleet(const Rows& data)
+inline CellGrid MakeFleet(const Rows& data)
 {
-    kvGrid grid;
+    CellGrid grid;
     SetupFleetTable(grid);
     grid.SetRowCount(static_cast<int>(data.size()) + 1);
     for (size_t r = 0; r < data.size(); ++r)
@@ -22,7 +22,7 @@ inline kvGrid MakeFleet(const Rows& data)
 }
 
 // Every data row with all its cells.
-inline Rows DataRows(const kvGrid& grid)
+inline Rows DataRows(const CellGrid& grid)
 {
     Rows rows;
     for (int r = 1; r < grid.RowCount(); ++r) {

@@ -57,32 +57,32 @@ std::vector<std::string> FileOrder()
 using Files = std::map<std::string, std::string>;
 
 // A table of rows data rows and a summary row; seed makes the old and the new one differ.
-kvGrid MakeTable(int rows, int seed)
+CellGrid MakeTable(int rows, int seed)
 {
-    kvGrid grid;
+    CellGrid grid;
     SetupFleetTable(grid);
     grid.SetRowCount(rows + 2);
     for (int r = 1; r <= rows; ++r) {
         const std::string n = std::to_string(r * seed % 997);
-        grid.SetCell(ColN, r, std::to_string(r));
-        grid.SetCell(ColNameShip, r, "\xC8\xF1\xF2\xF0\xE5\xE1\xE8\xF2\xE5\xEB\xFC-" + n);  // cp1251 "Истребитель-"
-        grid.SetCell(ColCount, r, std::to_string(1 + r % 50));
-        grid.SetCell(ColMassShip, r, n + ".500");
-        grid.SetCell(ColMassDrive, r, r % 7 ? std::to_string(seed) + ".250" : "");
-        grid.SetCell(ColTechDrive, r, "1.5");
-        grid.SetCell(ColSpeedCell, r, std::to_string(seed) + ".000");
+        grid.SetCell(ColNumber, r, std::to_string(r));
+        grid.SetCell(ColShipName, r, "\xC8\xF1\xF2\xF0\xE5\xE1\xE8\xF2\xE5\xEB\xFC-" + n);  // cp1251 "Истребитель-"
+        grid.SetCell(ColShipCount, r, std::to_string(1 + r % 50));
+        grid.SetCell(ColShipMass, r, n + ".500");
+        grid.SetCell(ColDriveMass, r, r % 7 ? std::to_string(seed) + ".250" : "");
+        grid.SetCell(ColDriveTech, r, "1.5");
+        grid.SetCell(ColShipSpeed, r, std::to_string(seed) + ".000");
         grid.SetCell(ColText, r, r % 3 ? "group " + n : "");
     }
     const int last = rows + 1;
-    grid.SetCell(ColN, last, "RES");
-    grid.SetCell(ColSpeedCell, last, std::to_string(seed) + ".125");
+    grid.SetCell(ColNumber, last, "RES");
+    grid.SetCell(ColShipSpeed, last, std::to_string(seed) + ".125");
     return grid;
 }
 
 // The older files: a table of oldRows rows and a settings file with keys of the player's own.
 Files OldFiles(int oldRows)
 {
-    const kvGrid grid = MakeTable(oldRows, 3);
+    const CellGrid grid = MakeTable(oldRows, 3);
     Files files;
     for (int col = 0; col < kColumnFiles; ++col) files[ColumnFileName(col)] = FormatColumnFile(grid, col);
     files[kSettingsFile] = "; my notes\r\n[RESULT]\r\nRowCount=" + std::to_string(oldRows + 2) +
@@ -98,9 +98,9 @@ struct Scenario {
 };
 
 // The save itself, as the window runs it.
-void RunSave(const Scenario& s, const std::string& dir, kvGrid& grid)
+void RunSave(const Scenario& s, const std::string& dir, CellGrid& grid)
 {
-    const FormFields fields{"7.125", "3", false};
+    const StoredFields fields{"7.125", "3", false};
     if (s.atClose)
         SaveAtClose(dir, grid, fields, kDate);
     else
@@ -152,7 +152,7 @@ Files NewFiles(const Scenario& s, const Files& old)
 {
     Folder folder;
     folder.Reset(old);
-    kvGrid grid = MakeTable(s.newRows, 5);
+    CellGrid grid = MakeTable(s.newRows, 5);
     RunSave(s, folder.Dir(), grid);
     Files files;
     for (const auto& name : FileOrder()) files[name] = folder.Get(name);
@@ -198,9 +198,9 @@ int CheckFolder(const Folder& folder, const Files& old, const Files& neu, pid_t 
     }
 
     // The next start takes the folder as it is; the killed save's temporary files go.
-    kvGrid grid;
+    CellGrid grid;
     SetupFleetTable(grid);
-    FormFields fields;
+    StoredFields fields;
     try {
         LoadSettingsAndColumns(folder.Dir(), grid, fields);
     } catch (const std::exception& e) {
@@ -233,7 +233,7 @@ ChildEnd TracedSave(const Scenario& s, const std::string& dir, OnStop on)
 {
     int pipeFd[2];
     if (::pipe(pipeFd) != 0) throw std::runtime_error("pipe failed");
-    kvGrid grid = MakeTable(s.newRows, 5);  // built before the fork: no system calls of its own
+    CellGrid grid = MakeTable(s.newRows, 5);  // built before the fork: no system calls of its own
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(pipeFd[0]);
@@ -455,7 +455,7 @@ TEST(SaveKilledByTheClock, BigTableEachFileOldOrNew)
     Folder folder;
 
     // Each child saves its own copy of this table.
-    kvGrid grid = MakeTable(s.newRows, 5);
+    CellGrid grid = MakeTable(s.newRows, 5);
     // Returns the child and how long it ran from the moment it said the save starts.
     auto runChild = [&](std::chrono::nanoseconds delay, bool kill) {
         int ready[2];

@@ -1,0 +1,335 @@
+#include "app/aboutbox.h"
+
+#include <algorithm>
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTextBlockFormat>
+#include <QTextCursor>
+#include <QTextEdit>
+
+#include "app/controls.h"
+#include "app/icons.h"
+#include "text/product.h"
+
+void SetAppPointer(Qt::CursorShape shape)
+{
+    // Qt keeps a stack of override cursors; we keep at most one, so a set replaces the last.
+    if (QGuiApplication::overrideCursor())
+        QGuiApplication::changeOverrideCursor(QCursor(shape));
+    else
+        QGuiApplication::setOverrideCursor(QCursor(shape));
+}
+
+void SetDefaultAppPointer()
+{
+    while (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
+}
+
+namespace {
+
+// A panel with a lowered outer and a raised inner bevel, one pixel each.
+class BevelPanel : public QFrame {
+public:
+    using QFrame::QFrame;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        const QPalette& pal = palette();
+        const QRect outer = rect();
+        const QRect inner = outer.adjusted(1, 1, -1, -1);
+        Bevel(p, outer, pal.color(QPalette::Dark), pal.color(QPalette::Light));
+        Bevel(p, inner, pal.color(QPalette::Light), pal.color(QPalette::Dark));
+    }
+
+private:
+    static void Bevel(QPainter& p, const QRect& r, const QColor& topLeft, const QColor& bottomRight)
+    {
+        p.setPen(topLeft);
+        p.drawLine(r.topLeft(), r.topRight());
+        p.drawLine(r.topLeft(), r.bottomLeft());
+        p.setPen(bottomRight);
+        p.drawLine(r.bottomLeft(), r.bottomRight());
+        p.drawLine(r.topRight(), r.bottomRight());
+    }
+};
+
+constexpr int kBevels = 2;  // outer + inner bevel of the panel
+
+const char* const kMemoLines[] = {
+    "Расчет скорости флота при буксировке.",
+    "(Для Таврены).",
+    "",
+    "В этой версии учитывается возможность ",
+    "использования Метатехнологии (буксировка).",
+    "",
+    "*****************************************",
+    "Есть доп. возможность \"брать\" ",
+    "данные напрямую из Vexar (через Clipboard).",
+    "",
+    "Для этого, надо запустить Vexar (открыть ",
+    "отчет).",
+    "\"Открыть\" группы кораблей (таблицу) НА ",
+    "планете.",
+    "Пометить нужные строки и нажать клавиши Ctrl + ",
+    "Insert.",
+    "Если CheckBox \"АвтоОбработка\"(Clipboard) ",
+    "включен, то данные сразу же \"попадут\" в ",
+    "таблицу.",
+    "Если \"выключен\" , то вставка через меню ",
+    "\"Вставить информацию из Clipboard (из Vexar)\".",
+    "Или с помощью \"горячих клавиш\"  Shift + F5.",
+    "",
+    "В остальном - все то же самое ...",
+};
+
+QFont BoxFont(const char* family, int pixels, bool bold)
+{
+    QFont f(QString::fromLatin1(family));
+    f.setStyleHint(QFont::SansSerif);
+    f.setPixelSize(pixels);
+    f.setBold(bold);
+    return f;
+}
+
+void SetTextColor(QWidget* w, const QColor& c)
+{
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::WindowText, c);
+    w->setPalette(pal);
+}
+
+}  // namespace
+
+std::function<bool(const QUrl&)> AboutBox::openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+
+QStringList AboutBox::MemoLines()
+{
+    QStringList lines;
+    for (const char* line : kMemoLines) lines << QString::fromUtf8(line);
+    return lines;
+}
+
+AboutBox::AboutBox(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("AboutBox"));
+    setWindowTitle(QStringLiteral("About"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(298, 285);
+    setModal(true);
+    setFont(BoxFont("MS Sans Serif", 11, false));
+    setMouseTracking(true);
+
+    // Children in drawing order: a later one lies over an earlier one.
+    debugLabel = MakeLabel(this, "debugLabel", QString::fromUtf8("Отладочная версия"), 0, 0);
+    debugLabel->setFont(BoxFont("MS Sans Serif", 11, true));
+    debugLabel->setGeometry(0, height() - 13, width(), 13);
+
+    panel = new BevelPanel(this);
+    panel->setObjectName(QStringLiteral("panel"));
+    panel->setGeometry(8, 8, 281, 233);
+
+    programIcon = MakeLabel(panel, "programIcon", QString(), 8, 8);
+    programIcon->resize(49, 57);
+    programIcon->setScaledContents(true);
+
+    productName = MakeLabel(panel, "productName", QStringLiteral("wMorvane.exe"), 80, 32);
+    productName->setFont(BoxFont("MS Sans Serif", 16, true));
+    productName->resize(149, 20);
+
+    versionCaption = MakeLabel(panel, "versionCaption", QString::fromUtf8("Версия :"), 64, 56);
+
+    copyright = MakeLabel(panel, "copyright", QString::fromLatin1(product::kCopyright), 8, 80);
+
+    // The black copy peeks out one pixel above the blue one as a thin shadow.
+    const QString address = QString::fromLatin1(product::kWebAddress);
+    addressShadow = MakeLabel(panel, "addressShadow", address, 8, 96);
+    addressShadow->setFont(BoxFont("MS Sans Serif", 11, true));
+    SetTextColor(addressShadow, Qt::black);
+    addressLink = MakeLabel(panel, "addressLink", address, 8, 97);
+    QFont linkFont = BoxFont("MS Sans Serif", 11, true);
+    linkFont.setUnderline(true);
+    addressLink->setFont(linkFont);
+    SetTextColor(addressLink, Qt::blue);
+    addressLink->setToolTip(QString::fromLatin1(product::kEmail));
+
+    // The white copy shows as a light edge at the top left of the black one.
+    gameNameLight = MakeLabel(panel, "gameNameLight", QStringLiteral("Vornex"), 80, 8);
+    gameNameLight->setFont(BoxFont("Arial", 16, true));
+    SetTextColor(gameNameLight, Qt::white);
+    gameNameLight->resize(100, 19);
+    gameName = MakeLabel(panel, "gameName", QStringLiteral("Vornex"), 81, 9);
+    gameName->setFont(BoxFont("Arial", 16, true));
+    SetTextColor(gameName, Qt::black);
+    gameName->resize(100, 19);
+
+    version = MakeLabel(panel, "version", QString::fromLatin1(product::kVersion), 120, 56);
+
+    memo = new QTextEdit(panel);
+    memo->setObjectName(QStringLiteral("memo"));
+    memo->setGeometry(kBevels, panel->height() - kBevels - 111, 277, 111);
+    memo->setReadOnly(true);
+    memo->setFocusPolicy(Qt::ClickFocus);  // reachable by the mouse, never by Tab
+    memo->setAcceptRichText(false);
+    memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    memo->setLineWrapMode(QTextEdit::WidgetWidth);
+    {
+        QPalette pal = memo->palette();
+        pal.setColor(QPalette::Base, QColor(192, 192, 192));
+        pal.setColor(QPalette::Text, Qt::black);
+        memo->setPalette(pal);
+    }
+    memo->setPlainText(MemoLines().join(QLatin1Char('\n')));
+    {
+        QTextCursor all(memo->document());
+        all.select(QTextCursor::Document);
+        QTextBlockFormat centred;
+        centred.setAlignment(Qt::AlignHCenter);
+        all.mergeBlockFormat(centred);
+    }
+
+    okButton = new QPushButton(QStringLiteral("OK"), this);
+    okButton->setObjectName(QStringLiteral("okButton"));
+    okButton->setGeometry(111, 244, 75, 25);
+    okButton->setDefault(true);
+    connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
+
+    // Shown only when the folder is known; sits in the empty right part of the bottom line.
+    dataFolder = MakeLabel(this, "dataFolder", QString(), 140, height() - 13);
+    dataFolder->resize(width() - 140 - 2, 13);
+    dataFolder->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    SetTextColor(dataFolder, Qt::gray);
+    dataFolder->hide();
+
+    for (QWidget* w : std::initializer_list<QWidget*>{addressShadow, addressLink, panel, programIcon, productName,
+                                                      versionCaption, copyright, memo, memo->viewport()}) {
+        w->setMouseTracking(true);
+        w->installEventFilter(this);
+    }
+    // Parts without a handler (gameName, gameNameLight, version, debugLabel, okButton) have no mouse tracking:
+    // Qt drops plain moves over them instead of passing them up, so the pointer stays as it is.
+}
+
+// The box is made hidden at start-up and may never be shown: what needs its fonts measured or
+// its picture painted waits for the first showing.
+void AboutBox::FitToTexts()
+{
+    if (fitted_) return;
+    fitted_ = true;
+    programIcon->setPixmap(icons::ProgramIcon().pixmap(64, 64));
+    for (QLabel* label : {versionCaption, copyright, version}) label->adjustSize();
+    for (QLabel* label : {addressShadow, addressLink}) {
+        const QSize hint = label->sizeHint();
+        label->resize(std::max(134, hint.width()), std::max(13, hint.height()));
+    }
+    ShowDataFolder();
+}
+
+void AboutBox::ShowDataFolder()
+{
+    dataFolder->setText(
+        dataFolder->fontMetrics().elidedText(dataFolder->toolTip(), Qt::ElideMiddle, dataFolder->width()));
+}
+
+bool AboutBox::ShowAbout()
+{
+    FitToTexts();
+    version->setText(QString::fromLatin1(product::kVersion));
+    version->adjustSize();
+    SetDefaultAppPointer();
+
+    const QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+    if (screen) {
+        const QRect area = screen->availableGeometry();
+        move(area.center() - QPoint(width() / 2, height() / 2));
+    }
+
+    const int result = exec();
+    SetDefaultAppPointer();
+    return result == QDialog::Accepted;
+}
+
+void AboutBox::SetDataFolder(const QString& folder)
+{
+    const QString shown = QDir::toNativeSeparators(folder);
+    dataFolder->setToolTip(shown);
+    dataFolder->setVisible(!shown.isEmpty());
+    if (fitted_) ShowDataFolder();
+}
+
+void AboutBox::OpenWebPage()
+{
+    // The shell's answer is not looked at: without a browser the box simply stays as it is.
+    if (openUrl) openUrl(QUrl(QStringLiteral("http://") + QString::fromLatin1(product::kWebAddress)));
+}
+
+void AboutBox::OnAddressHovered() { SetAppPointer(Qt::PointingHandCursor); }
+void AboutBox::OnPanelHovered() { SetDefaultAppPointer(); }
+void AboutBox::OnBoxHovered() { SetDefaultAppPointer(); }
+void AboutBox::OnMemoHovered() { SetDefaultAppPointer(); }
+
+bool AboutBox::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (watched == addressShadow || watched == addressLink) {
+        if (type == QEvent::MouseMove) {
+            OnAddressHovered();
+            return true;
+        }
+        if (watched == addressLink && type == QEvent::MouseButtonPress) return true;
+        if (watched == addressLink && type == QEvent::MouseButtonRelease) {
+            const auto* me = static_cast<QMouseEvent*>(event);
+            if (me->button() == Qt::LeftButton && addressLink->rect().contains(me->position().toPoint())) OpenWebPage();
+            return true;
+        }
+    } else if (watched == memo || watched == memo->viewport()) {
+        if (type == QEvent::MouseMove) OnMemoHovered();  // the memo still gets the move, for selecting with the mouse
+        if (watched == memo && type == QEvent::KeyPress) {
+            // The memo keeps Enter to itself, as a multi-line field does; it does not press OK.
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) return true;
+        }
+    } else if (type == QEvent::MouseMove) {
+        // panel and the parts on it that name the program: programIcon, productName, versionCaption, copyright.
+        OnPanelHovered();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void AboutBox::keyPressEvent(QKeyEvent* event)
+{
+    // There is no cancel button, so Esc does nothing.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void AboutBox::mouseMoveEvent(QMouseEvent* event)
+{
+    OnBoxHovered();
+    event->accept();
+}
+
+void AboutBox::showEvent(QShowEvent* event)
+{
+    FitToTexts();
+    QDialog::showEvent(event);
+    okButton->setFocus();
+}

@@ -1,0 +1,412 @@
+#include "app/gridview.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QStyleOptionFocusRect>
+#include <QStyleOptionHeader>
+#include <QStyledItemDelegate>
+#include <limits>
+#include <string_view>
+#include <utility>
+
+#include "app/controls.h"
+#include "app/qtext.h"
+
+namespace {
+// Captions and cells are written 2 pixels in from the left edge, as the table always did.
+constexpr int kTextInset = 2;
+// The part of the number column's right border that takes a drag; also its least width.
+constexpr int kBorderGrip = 4;
+
+// The head of a stored text that reaches past `room` pixels: all of it that can show in a space
+// that wide. Qt lays out the whole of every text it draws or measures, and a damaged column
+// file may bring a line of a megabyte, of which a cell shows a few dozen characters.
+QString VisibleHead(const std::string& text, const QFontMetrics& fm, int room)
+{
+    // Letters are a pixel wide at least; text that takes no room (control characters) is
+    // followed further, up to a bound.
+    constexpr size_t kMost = size_t{1} << 16;
+    size_t n = static_cast<size_t>(std::max(room, 0)) + 16;
+    for (;;) {
+        if (text.size() <= n) return FromCp(text);
+        QString head = FromCp(std::string_view(text).substr(0, n));
+        if (n >= kMost || fm.horizontalAdvance(head) > room) return head;
+        n *= 4;
+    }
+}
+
+// Fitting a column to its contents measures no more than a screen can show.
+int FitLimit(const QWidget* w)
+{
+    const QScreen* screen = w ? w->screen() : nullptr;
+    return screen ? screen->geometry().width() : 1920;
+}
+
+// Cells painted as the grid always painted them: the text 2 pixels in, cut off at the cell's
+// edge, on the selection colour when selected. One plain text run per cell: no line layout, no
+// eliding and no asking the model for roles the grid never uses, which makes a screen of cells
+// several times cheaper to paint. Editing stays the standard delegate's.
+class kvCellDelegate : public QStyledItemDelegate {
+public:
+    kvCellDelegate(const GridModel* model, QObject* parent) : QStyledItemDelegate(parent), model_(model) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const QRect& r = option.rect;
+        const bool selected = option.state & QStyle::State_Selected;
+        const QPalette::ColorGroup group = !(option.state & QStyle::State_Enabled) ? QPalette::Disabled
+                                           : (option.state & QStyle::State_Active) ? QPalette::Active
+                                                                                   : QPalette::Inactive;
+        if (selected) painter->fillRect(r, option.palette.brush(group, QPalette::Highlight));
+        const QFontMetrics& fm = option.fontMetrics;
+        const QString text = VisibleHead(model_->StoredText(index), fm, r.width() - kTextInset);
+        if (!text.isEmpty()) {
+            painter->save();
+            painter->setClipRect(r, Qt::IntersectClip);
+            painter->setFont(option.font);
+            painter->setPen(option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
+            painter->drawText(QPoint(r.left() + kTextInset, r.top() + (r.height() - fm.height()) / 2 + fm.ascent()),
+                              text);
+            painter->restore();
+        }
+        if (option.state & QStyle::State_HasFocus) {
+            QStyleOptionFocusRect focus;
+            focus.QStyleOption::operator=(option);
+            focus.state |= QStyle::State_KeyboardFocusChange | QStyle::State_Item;
+            focus.backgroundColor = option.palette.color(group, selected ? QPalette::Highlight : QPalette::Base);
+            const QWidget* w = option.widget;
+            (w ? w->style() : QApplication::style())->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, w);
+        }
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const int most = FitLimit(option.widget);
+        const QString text = VisibleHead(model_->StoredText(index), option.fontMetrics, most);
+        return QSize(std::min(option.fontMetrics.horizontalAdvance(text), most) + 2 * kTextInset,
+                     option.fontMetrics.height());
+    }
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        // The editor takes the whole text of a cell, however long: a line edit cuts at 32767.
+        if (auto* line = qobject_cast<QLineEdit*>(editor)) line->setMaxLength(std::numeric_limits<int>::max());
+        return editor;
+    }
+
+private:
+    const GridModel* model_;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// NumberHeader, CaptionHeader
+
+GridHeader::GridHeader(Qt::Orientation orientation, CellGrid& grid, QWidget* parent)
+    : QHeaderView(orientation, parent), grid_(grid)
+{
+}
+
+const std::string& GridHeader::Stored(int logicalIndex) const
+{
+    const auto* m = qobject_cast<const GridModel*>(model());
+    static const std::string none;
+    return m ? m->StoredHeader(orientation(), logicalIndex) : none;
+}
+
+void GridHeader::initStyleOptionForIndex(QStyleOptionHeader* option, int logicalIndex) const
+{
+    QHeaderView::initStyleOptionForIndex(option, logicalIndex);
+    option->text = VisibleHead(Stored(logicalIndex), option->fontMetrics, sectionSize(logicalIndex));
+}
+
+QSize GridHeader::sectionSizeFromContents(int logicalIndex) const
+{
+    const int most = FitLimit(this);
+    const QFontMetrics fm = fontMetrics();
+    const QString text = VisibleHead(Stored(logicalIndex), fm, most);
+    const int margin = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this);
+    return QSize(std::min(fm.horizontalAdvance(text), most) + margin, grid_.DefaultRowHeight);
+}
+
+NumberHeader::NumberHeader(CellGrid& grid, QWidget* parent) : GridHeader(Qt::Vertical, grid, parent) {}
+
+QSize NumberHeader::sizeHint() const { return QSize(grid_.ColWidth(0), length()); }
+
+CaptionHeader::CaptionHeader(CellGrid& grid, QWidget* parent) : GridHeader(Qt::Horizontal, grid, parent) {}
+
+QSize CaptionHeader::sizeHint() const { return QSize(length(), grid_.DefaultRowHeight); }
+
+void CaptionHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const
+{
+    const CaptionColors colors = grid_.DrawCaption(logicalIndex + 1, 0);
+    if (!colors.special) {
+        QHeaderView::paintSection(painter, rect, logicalIndex);
+        return;
+    }
+    painter->save();
+    painter->fillRect(rect, QColor(QRgb(colors.background)));
+    painter->setPen(palette().color(QPalette::Dark));
+    painter->drawLine(rect.topRight(), rect.bottomRight());
+    painter->drawLine(rect.bottomLeft(), rect.bottomRight());
+    painter->setPen(QColor(QRgb(colors.text)));
+    painter->drawText(rect.adjusted(kTextInset, kTextInset, -1, -1), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                      VisibleHead(Stored(logicalIndex), painter->fontMetrics(), rect.width() - kTextInset));
+    painter->restore();
+}
+
+// ---------------------------------------------------------------------------------------------
+// GridView
+
+GridView::GridView(QWidget* parent) : QTableView(parent), model_(new GridModel(this))
+{
+    setHorizontalHeader(new CaptionHeader(model_->Grid(), this));
+    setVerticalHeader(new NumberHeader(model_->Grid(), this));
+    setItemDelegate(new kvCellDelegate(model_, this));
+    setModel(model_);
+
+    QHeaderView* rows = verticalHeader();
+    rows->setMinimumSectionSize(1);
+    rows->setDefaultSectionSize(Grid().DefaultRowHeight);
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    rows->setSectionsClickable(false);
+    rows->setHighlightSections(false);
+    rows->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+
+    QHeaderView* cols = horizontalHeader();
+    cols->setMinimumSectionSize(1);
+    cols->setDefaultSectionSize(Grid().DefaultColWidth);
+    cols->setSectionResizeMode(QHeaderView::Interactive);
+    cols->setStretchLastSection(false);
+    cols->setSectionsMovable(false);
+    cols->setSectionsClickable(false);
+    cols->setHighlightSections(false);
+    cols->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    cols->setFixedHeight(Grid().DefaultRowHeight);
+
+    setSelectionMode(QAbstractItemView::ContiguousSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |
+                    QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked);
+    setTabKeyNavigation(false);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    setShowGrid(true);
+    setGridStyle(Qt::SolidLine);
+    setFocusPolicy(Qt::StrongFocus);
+
+    QPalette pal = palette();
+    pal.setColor(QPalette::Base, QColor(kSilver));
+    // The selection looks the same whether or not the grid has the focus.
+    for (QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
+        pal.setColor(QPalette::Inactive, role, pal.color(QPalette::Active, role));
+    setPalette(pal);
+
+    for (QAbstractButton* b : findChildren<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly)) {
+        corner_ = b;
+        corner_->installEventFilter(this);
+        // Clicks on it are the grid's (a right click opens the grid's menu).
+        corner_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    // The number column is not one of the caption row's sections: its border gets a grip of its
+    // own, over the right edge of the corner and of the row numbers.
+    numberBorder_ = new QWidget(this);
+    numberBorder_->setObjectName(QStringLiteral("numberBorder"));
+    numberBorder_->setCursor(Qt::SplitHCursor);
+    numberBorder_->installEventFilter(this);
+
+    connect(cols, &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
+        if (!applyingWidths_) Grid().SetColWidth(logical + 1, size);
+    });
+    connect(model_, &GridModel::ColumnsChangedInGrid, this, &GridView::ApplyColumnWidths);
+    connect(model_, &GridModel::CurrentChangedInGrid, this, &GridView::ShowGridCurrent);
+    connect(model_, &GridModel::CornerChanged, this, [this] {
+        if (corner_) corner_->update();
+    });
+
+    ApplyColumnWidths();
+    ShowGridCurrent(Grid().Col(), Grid().Row());
+}
+
+void GridView::ApplyColumnWidths()
+{
+    applyingWidths_ = true;
+    const CellGrid& g = Grid();
+    if (verticalHeader()->width() != g.ColWidth(0) || verticalHeader()->minimumWidth() != g.ColWidth(0)) {
+        verticalHeader()->setFixedWidth(g.ColWidth(0));
+        updateGeometries();
+    }
+    for (int c = 1; c < g.ColCount(); ++c)
+        if (horizontalHeader()->sectionSize(c - 1) != g.ColWidth(c))
+            horizontalHeader()->resizeSection(c - 1, g.ColWidth(c));
+    applyingWidths_ = false;
+}
+
+void GridView::updateGeometries()
+{
+    QTableView::updateGeometries();
+    if (!numberBorder_) return;
+    const QRect numbers = verticalHeader()->geometry();
+    const int top = horizontalHeader()->geometry().top();
+    numberBorder_->setGeometry(numbers.right() + 1 - kBorderGrip, top, kBorderGrip, numbers.bottom() + 1 - top);
+    numberBorder_->raise();
+}
+
+void GridView::DragNumberBorder(QMouseEvent* event)
+{
+    const int x = event->globalPosition().toPoint().x();
+    if (event->type() == QEvent::MouseButtonPress && event->button() == Qt::LeftButton) {
+        draggingBorder_ = true;
+        dragFromX_ = x;
+        dragFromWidth_ = Grid().ColWidth(0);
+    } else if (event->type() == QEvent::MouseMove && draggingBorder_) {
+        // The store tells the view, which sets the column's width (ApplyColumnWidths).
+        Grid().SetColWidth(0, std::max(kBorderGrip, dragFromWidth_ + x - dragFromX_));
+    } else if (event->type() == QEvent::MouseButtonRelease && event->button() == Qt::LeftButton) {
+        draggingBorder_ = false;
+    }
+}
+
+void GridView::ShowGridCurrent(int col, int row)
+{
+    const QModelIndex idx = model_->index(row - 1, col - 1);
+    // Rows that go move the view's current index on their own, without selecting it: a current
+    // cell already in place may still want its selection.
+    if (!idx.isValid() || (idx == currentIndex() && selectionModel()->isSelected(idx))) return;
+    // The store may move its current row thousands of times in one command (a paste, the
+    // calculation): the view takes each position at once but scrolls there once per turn of
+    // the event loop.
+    followingGrid_ = true;
+    const bool scrolls = hasAutoScroll();
+    setAutoScroll(false);
+    selectionModel()->setCurrentIndex(idx, QItemSelectionModel::ClearAndSelect);
+    setAutoScroll(scrolls);
+    followingGrid_ = false;
+    if (scrolls && !scrollPending_) {
+        scrollPending_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                scrollPending_ = false;
+                if (currentIndex().isValid()) scrollTo(currentIndex());
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+void GridView::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTableView::currentChanged(current, previous);
+    // While rows come and go the selection model moves its current index on its own;
+    // the store keeps its own current row then and the view follows it afterwards.
+    if (followingGrid_ || !current.isValid() || model_->Busy()) return;
+    if (current.row() + 1 == Grid().Row() && current.column() + 1 == Grid().Col()) return;
+    if (current.row() >= model_->rowCount() || current.column() >= model_->columnCount()) return;
+    followingGrid_ = true;
+    Grid().SetCurrent(current.column() + 1, current.row() + 1);
+    followingGrid_ = false;
+}
+
+void GridView::CommitEdit()
+{
+    if (state() != QAbstractItemView::EditingState) return;
+    for (QWidget* w = QApplication::focusWidget(); w && w != viewport(); w = w->parentWidget())
+        if (w->parentWidget() == viewport()) {
+            commitData(w);
+            return;
+        }
+}
+
+void GridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    // Tab in the cell editor leaves the grid, as Tab does everywhere else in it.
+    if (hint == QAbstractItemDelegate::EditNextItem || hint == QAbstractItemDelegate::EditPreviousItem) {
+        QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+        focusNextPrevChild(hint == QAbstractItemDelegate::EditNextItem);
+        return;
+    }
+    QTableView::closeEditor(editor, hint);
+}
+
+bool GridView::event(QEvent* event)
+{
+    // A right click on a caption, a row number or the corner comes here from the header that
+    // did not take it: the menu belongs to the whole grid.
+    if (event->type() == QEvent::ContextMenu && popup_) {
+        contextMenuEvent(static_cast<QContextMenuEvent*>(event));
+        return true;
+    }
+    return QTableView::event(event);
+}
+
+void GridView::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (popup_) {
+        if (event->reason() == QContextMenuEvent::Mouse) setFocus(Qt::MouseFocusReason);
+        popup_->popup(event->globalPos());
+        event->accept();
+        return;
+    }
+    QTableView::contextMenuEvent(event);
+}
+
+void GridView::mousePressEvent(QMouseEvent* event)
+{
+    // A right click opens the menu for the current cell; it neither moves nor selects.
+    if (event->button() == Qt::RightButton) {
+        setFocus(Qt::MouseFocusReason);
+        event->accept();
+        return;
+    }
+    QTableView::mousePressEvent(event);
+}
+
+bool GridView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == corner_ && event->type() == QEvent::Paint) {
+        PaintCorner(corner_);
+        return true;
+    }
+    if (watched == numberBorder_ && numberBorder_) {
+        switch (event->type()) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseMove:
+            case QEvent::MouseButtonRelease: DragNumberBorder(static_cast<QMouseEvent*>(event)); return true;
+            default: break;
+        }
+    }
+    return QTableView::eventFilter(watched, event);
+}
+
+void GridView::PaintCorner(QWidget* corner)
+{
+    QPainter p(corner);
+    const QString text = VisibleHead(Grid().Cell(0, 0), p.fontMetrics(), corner->width() - kTextInset);
+    const CaptionColors colors = Grid().DrawCaption(0, 0);
+    if (colors.special) {
+        p.fillRect(corner->rect(), QColor(QRgb(colors.background)));
+        p.setPen(QColor(QRgb(colors.text)));
+        p.drawText(corner->rect().adjusted(kTextInset, kTextInset, -1, -1),
+                   Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+        return;
+    }
+    QStyleOptionHeader opt;
+    opt.initFrom(corner);
+    // The corner takes no clicks, but it reads like every other caption.
+    opt.state |= QStyle::State_Enabled | QStyle::State_Raised;
+    opt.palette.setCurrentColorGroup(QPalette::Active);
+    opt.rect = corner->rect();
+    opt.position = QStyleOptionHeader::OnlyOneSection;
+    opt.orientation = Qt::Horizontal;
+    opt.text = text;
+    opt.textAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+    style()->drawControl(QStyle::CE_Header, &opt, &p, corner);
+}
