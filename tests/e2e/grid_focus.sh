@@ -16,8 +16,8 @@ client_size
 # Places in the client area at that size (the picture in docs/ shows them).
 CAPTION_Y=80 ROW1_Y=98 ROW3_Y=134
 NUMBER_BORDER_X=42                       # the last pixels of the number column, 36 wide from x 8
-SPEED_FIELD=134x16+80+389                # inside Edit1
-DELAY_DIGITS=30x14+252+424               # the digits of SpinEdit1
+SPEED_FIELD=134x16+80+389                # inside speedField
+DELAY_DIGITS=30x14+252+424               # the digits of watchDelay
 
 # shot NAME GEOMETRY: a picture of part of the client area.
 shot() { import -window "$WID" -crop "$2" +repage "$E2E_TMP/$1.png"; }

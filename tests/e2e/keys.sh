@@ -65,7 +65,7 @@ expect_table "$CAPTIONS" "$(filled_row 1)" "$(filled_row 2)"
 note "run 4: F5 outside the grid does nothing; the grid keeps or takes back the focus"
 start_app
 wait_first_tick
-# Backwards from the grid: SpinEdit1, CheckBox1, CheckBox2, Edit2.
+# Backwards from the grid: watchDelay, watchBox, metaTowBox, metaTowField.
 key shift+Tab shift+Tab shift+Tab shift+Tab
 key F5 F8
 client_size

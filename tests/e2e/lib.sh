@@ -472,6 +472,28 @@ crlf() { printf '%s\r\n' "$@"; }
 # filled_row N: an empty data row numbered N as the close leaves it (blank cells filled).
 filled_row() { printf '%s|-|0|0|0|0|0|-' "$1"; }
 
+# cruiser_copy GROUP: the viewer's copy of one cruiser of group GROUP, with Russian names, in
+# $E2E_TMP/rows.GROUP.txt; prints that path. The Wine tests copy it in every clipboard form.
+cruiser_copy() {
+    local file=$E2E_TMP/rows.$1.txt
+    crlf "$VIEWER_HEADER" "$1 5 Крейсер 99.5 2.5 0.5 12.5 Флот IN_ORBIT Таврена" >"$file"
+    echo "$file"
+}
+
+# expect_copied_rows COUNT GROUP...: COUNT copies of cruiser_copy were made, one per GROUP, and the
+# table the close saved holds the first, empty row, then one row per copy in that order.
+expect_copied_rows() {
+    local count=$1 n=1 g
+    shift
+    [ $# -eq "$count" ] || fail "$# copies made, $count expected"
+    local expected=("$CAPTIONS" "$(filled_row 1)")
+    for g in "$@"; do
+        n=$((n + 1))
+        expected+=("$n|Крейсер|5|100.000|25.000|2.5|12.5|Таврена Grp=$g  [IN_ORBIT]  Fleet=Флот")
+    done
+    expect_table "${expected[@]}"
+}
+
 # expect_files_exactly NAME...: the program folder holds these files and nothing else.
 expect_files_exactly() {
     local want got

@@ -74,8 +74,8 @@ wait_first_tick
 # paste_copies MODE GROUP: two copies of the same rows, 3 s apart, each taken by the watch.
 ROWS=()
 paste_copies() {
-    local mode=$1 grp=$2 file=$E2E_TMP/rows.$2.txt k
-    crlf "$VIEWER_HEADER" "$grp 5 Крейсер 99.5 2.5 0.5 12.5 Флот IN_ORBIT Таврена" >"$file"
+    local mode=$1 grp=$2 file k
+    file=$(cruiser_copy "$grp")
     for k in 1 2; do
         copy "$mode" "$file"
         wait_until 10 clipboard_empty || fail "copy $k ($mode, $LANG) was not taken by the watch: $(xclip -o -selection clipboard 2>&1 | head -2)"
@@ -101,12 +101,5 @@ for loc in ru_RU.UTF-8 C.UTF-8; do
 done
 
 close_app
-expected=("$CAPTIONS" "$(filled_row 1)")
-n=1
-for g in "${ROWS[@]}"; do
-    n=$((n + 1))
-    expected+=("$n|Крейсер|5|100.000|25.000|2.5|12.5|Таврена Grp=$g  [IN_ORBIT]  Fleet=Флот")
-done
-[ ${#ROWS[@]} -eq 12 ] || fail "${#ROWS[@]} copies made, 12 expected"
-expect_table "${expected[@]}"
+expect_copied_rows 12 "${ROWS[@]}"
 figure "12 copies (2 locales x CF_TEXT, CF_UNICODETEXT, both x 2): 12 rows, names right"

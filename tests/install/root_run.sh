@@ -8,17 +8,9 @@
 # real path, root can write there, and whatever is written there lands in that layer.
 set -euo pipefail
 
-if [ "$(id -u)" -ne 0 ]; then
-    echo "FAIL: this test runs the installed program as root; it was started as $(id -un)" >&2
-    exit 1
-fi
-if [ "${WM_INSTALL_NS:-}" != 1 ]; then
-    unshare -m true 2>/dev/null || {
-        echo "FAIL: no private mount namespace here (unshare -m failed), so the install folders cannot be overlaid" >&2
-        exit 1
-    }
-    WM_INSTALL_NS=1 exec unshare -m bash "$0" "$@"
-fi
+NS_NOT_ROOT="this test runs the installed program as root; it was started as $(id -un)"
+NS_NO_NAMESPACE="no private mount namespace here (unshare -m failed), so the install folders cannot be overlaid"
+source "$(dirname "$0")/../portable/namespace.sh"
 
 : "${WM_BUILD:?WM_BUILD must name the build folder}"
 : "${WM_INSTALL_BINDIR:?WM_INSTALL_BINDIR must give the folder cmake --install puts the program in}"

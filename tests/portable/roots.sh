@@ -13,7 +13,6 @@ set -euo pipefail
 main() {
     NAME=${1:?name a root: bookworm, trixie or trixie-sway}
     CACHE=${WM_CACHE:-/root/.cache/wmorvane}/portable-roots
-    MIRROR=http://deb.debian.org/debian
 
     # The Debian packages of the system libraries (same names in 12 and 13), a font, fontconfig's
     # system-wide font cache as every desktop has it (without it the library writes one into each
@@ -56,7 +55,19 @@ main() {
         exit 0
     fi
     rm -rf "$ROOT.tmp"
-    echo "making the $NAME root in $ROOT (a few minutes, once)" >&2
+    # From the archive this machine's apt uses (its mirror, its proxy). Not part of the key: the
+    # same recipe from another mirror makes the same root.
+    source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/debian-sources.sh"
+    if ! MIRROR=$(debian_archive); then
+        MIRROR=http://deb.debian.org/debian
+        echo "no Debian archive in this machine's apt sources; debootstrap takes $MIRROR" >&2
+    fi
+    # debootstrap fetches with wget, which knows the environment's proxy only, not apt's.
+    local http_p="" https_p=""
+    eval "$(apt-config shell http_p Acquire::http::Proxy https_p Acquire::https::Proxy 2>/dev/null || true)"
+    case $http_p in http*) export http_proxy=${http_proxy:-$http_p} ;; esac
+    case $https_p in http*) export https_proxy=${https_proxy:-$https_p} ;; esac
+    echo "making the $NAME root in $ROOT from $MIRROR (a few minutes, once)" >&2
     include=$(IFS=,; echo "${PKGS[*]}")
     if ! debootstrap --variant=minbase --include="$include" --cache-dir="$CACHE/debs-$SUITE" \
         "$SUITE" "$ROOT.tmp" "$MIRROR" >"$CACHE/$NAME.log" 2>&1; then

@@ -13,17 +13,12 @@ wait_first_tick
 windows_clipboard_empty() { [ "$(wine "$COPIER" peek 2>/dev/null | tr -d '\r')" = "formats 0" ]; }
 
 ROWS=()
-rows_file() {
-    local file=$E2E_TMP/rows.$1.txt
-    crlf "$VIEWER_HEADER" "$1 5 Крейсер 99.5 2.5 0.5 12.5 Флот IN_ORBIT Таврена" >"$file"
-    echo "$file"
-}
 
 grp=10
 note "Shift+F5 on a Windows copy"
 for mode in unicode text both; do
     grp=$((grp + 1))
-    copy "$mode" "$(rows_file $grp)"
+    copy "$mode" "$(cruiser_copy $grp)"
     key shift+F5
     wait_until 10 windows_clipboard_empty || fail "Shift+F5 ($mode): the Windows clipboard was not emptied"
     no_other_window || fail "Shift+F5 ($mode): a message box came up"
@@ -32,7 +27,7 @@ done
 
 note "Shift+F5 on an X11 program's copy, through Wine's bridge"
 grp=$((grp + 1))
-offer_clipboard_file "$(rows_file $grp)" UTF8_STRING
+offer_clipboard_file "$(cruiser_copy $grp)" UTF8_STRING
 key shift+F5
 wait_clipboard_taken 10
 no_other_window || fail "Shift+F5 (X11 copy): a message box came up"
@@ -42,7 +37,7 @@ note "the watch: two copies of each, 3 s apart"
 watch_on_at 100
 for mode in unicode text both x11; do
     grp=$((grp + 1))
-    file=$(rows_file $grp)
+    file=$(cruiser_copy $grp)
     for k in 1 2; do
         if [ $mode = x11 ]; then
             offer_clipboard_file "$file" UTF8_STRING
@@ -60,12 +55,5 @@ click_watch
 sleep 0.5
 
 close_app
-expected=("$CAPTIONS" "$(filled_row 1)")
-n=1
-for g in "${ROWS[@]}"; do
-    n=$((n + 1))
-    expected+=("$n|Крейсер|5|100.000|25.000|2.5|12.5|Таврена Grp=$g  [IN_ORBIT]  Fleet=Флот")
-done
-[ ${#ROWS[@]} -eq 12 ] || fail "${#ROWS[@]} copies made, 12 expected"
-expect_table "${expected[@]}"
+expect_copied_rows 12 "${ROWS[@]}"
 note "12 copies (Shift+F5: 3 Windows forms + X11; watch: 2 x each): 12 rows, names right"
