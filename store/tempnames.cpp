@@ -1,5 +1,10 @@
 #include "store/tempnames.h"
 
+#include <algorithm>
+#include <limits>
+
+#include "store/tablefiles.h"
+
 namespace {
 
 std::string TempPrefix(const std::string& name) { return name + ".~"; }
@@ -28,4 +33,17 @@ unsigned long TemporaryOwner(const std::string& entry, const std::vector<std::st
         if (pid != 0) return pid;
     }
     return 0;
+}
+
+std::string ProbeName(unsigned long pid, unsigned counter)
+{
+    // The largest ids a Windows process and the counter can have give the longest names.
+    const unsigned long maxPid = 4294967295UL;
+    const unsigned maxCounter = std::numeric_limits<unsigned>::max();
+    size_t longest = TemporaryName(kSettingsFile, maxPid, maxCounter).size();
+    for (int col = 0; col < kColumnFiles; ++col)
+        longest = std::max(longest, TemporaryName(ColumnFileName(col), maxPid, maxCounter).size());
+    std::string name = ".wMorvane-probe-" + std::to_string(pid) + "-" + std::to_string(counter) + "-";
+    if (name.size() < longest) name.append(longest - name.size(), 'x');
+    return name;
 }

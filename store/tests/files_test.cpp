@@ -81,8 +81,9 @@ TEST(ReadFileIfExists, NothingOnlyForAMissingFile)
     ExpectFileErrorNaming([&] { ReadFileIfExists(tmp.Path("held")); }, tmp.Path("held"));
 }
 
-// Temporary files of a save that was killed: those of ended processes and of this one go, those
-// of a running process (another copy saving right now) and every other name stay.
+// Temporary files of a save that was killed, beside the files they were to replace: those of
+// ended processes and of this one go, those of a running process (another copy saving right now)
+// and every other name stay.
 TEST(RemoveStaleTemporaries, RemovesOnlyWhatNoRunningSaveOwns)
 {
     TempFolder tmp;
@@ -93,6 +94,7 @@ TEST(RemoveStaleTemporaries, RemovesOnlyWhatNoRunningSaveOwns)
     const std::set<std::string> removed = {"~0.col.~" + gone + "-1.tmp", "~7.col.~" + self + "-12.tmp",
                                            "wMorvane.ini.~" + gone + "-3.tmp"};
     const std::set<std::string> kept = {"~0.col",
+                                        "~7.col",
                                         "wMorvane.ini",
                                         "~1.col.~" + other + "-2.tmp",
                                         "~9.col.~" + gone + "-1.tmp",

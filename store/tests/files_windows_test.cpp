@@ -1,18 +1,28 @@
 // Files on Windows only: drive letters and both separators, non-ASCII folder names, files that
-// another program holds open, the read-only attribute, and one file under several spellings.
+// another program holds open, the read-only attribute, one file under several spellings, long
+// paths, and the errors of ReplaceFileW and its kin that scanners and sync clients cause.
 #include <windows.h>
 
 #include <algorithm>
+#include <climits>
+#include <deque>
 #include <filesystem>
+#include <map>
+#include <numeric>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "store/datadir.h"
 #include "store/files.h"
+#include "store/tablefiles.h"
+#include "store/tempnames.h"
 #include "store/tests/fixtures.h"
 #include "store/tests/tempdir.h"
+#include "store/windows/filecalls.h"
+#include "table/fleet.h"
 #include "text/errors.h"
 
 using namespace std::string_literals;
@@ -213,6 +223,421 @@ TEST(WindowsFiles, FolderWritableLeavesNoProbe)
     EXPECT_TRUE(FolderWritable(Backslashes(tmp.Dir())));
     EXPECT_FALSE(FolderWritable(tmp.Path("missing")));
     EXPECT_TRUE(tmp.Names().empty());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Files that another program holds for a moment, and replaces that fail part way
+
+// What one try of a call does: err 0 makes the real call. dropTarget first deletes the file being
+// replaced, as a ReplaceFileW that failed part way may have done.
+struct Outcome {
+    DWORD err = 0;
+    bool dropTarget = false;
+};
+// One outcome per try; the last one repeats, none is the real call.
+using Script = std::vector<Outcome>;
+
+// Puts fake calls in front of the real ones while it lives: they play their scripts, record what
+// was called in order and with which names, and wait for nothing.
+class FakeCalls {
+public:
+    FakeCalls()
+    {
+        FileCalls& c = TheFileCalls();
+        c.createFile = [this](LPCWSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES sa, DWORD disposition,
+                              DWORD flags, HANDLE from) -> HANDLE {
+            if (disposition != CREATE_NEW) return ::CreateFileW(name, access, share, sa, disposition, flags, from);
+            Note("create", name);  // the temporary file
+            if (Fails(create, nullptr)) return INVALID_HANDLE_VALUE;
+            created = ::CreateFileW(name, access, share, sa, disposition, flags, from);
+            return created;
+        };
+        c.flushFileBuffers = [this](HANDLE h) {
+            log.push_back(h == created ? "flush" : "flush of another handle");
+            return ::FlushFileBuffers(h);
+        };
+        c.replaceFile = [this](LPCWSTR target, LPCWSTR temp, LPCWSTR backup, DWORD flags, LPVOID, LPVOID) {
+            Note("replace", target);
+            Note("", temp);
+            return !Fails(replace, target) && ::ReplaceFileW(target, temp, backup, flags, nullptr, nullptr);
+        };
+        c.moveFileEx = [this](LPCWSTR from, LPCWSTR to, DWORD flags) {
+            Note(flags & MOVEFILE_WRITE_THROUGH ? "move write-through" : "move", from);
+            Note("", to);
+            return !Fails(move, nullptr) && ::MoveFileExW(from, to, flags);
+        };
+        c.deleteFile = [this](LPCWSTR name) {
+            Note("delete", name);
+            return ::DeleteFileW(name);
+        };
+        c.sleep = [this](DWORD ms) { waits.push_back(ms); };
+    }
+    ~FakeCalls() { TheFileCalls() = FileCalls{}; }
+    FakeCalls(const FakeCalls&) = delete;
+    FakeCalls& operator=(const FakeCalls&) = delete;
+
+    Script create, replace, move;
+    std::vector<std::string> log;
+    std::vector<std::wstring> names;
+    std::vector<DWORD> waits;
+
+private:
+    void Note(const char* call, LPCWSTR name)
+    {
+        if (*call) log.push_back(call);
+        names.push_back(name);
+    }
+    // Plays the script's next outcome; true when the call is to fail, its error set.
+    static bool Fails(Script& script, LPCWSTR target)
+    {
+        const Outcome o = script.empty() ? Outcome{} : script.front();
+        if (script.size() > 1) script.erase(script.begin());
+        if (o.dropTarget) ::DeleteFileW(target);
+        if (o.err == 0) return false;
+        ::SetLastError(o.err);
+        return true;
+    }
+    HANDLE created = INVALID_HANDLE_VALUE;
+};
+
+const std::vector<DWORD>& kAllWaits = FileCalls::kWaits;
+
+// Puts the real calls and waits back at its end, whatever a test changed.
+struct RealCallsAfter {
+    ~RealCallsAfter() { TheFileCalls() = FileCalls{}; }
+};
+
+// Whatever fails, the old or the new content is under the file's name, or the new content under
+// a temporary name that the next start's sweep puts under the file's name. A file that stays
+// held gives up after about two seconds with a message that names the file and the likely holder.
+TEST(WindowsFiles, HeldAndPartlyFailedReplaces)
+{
+    const struct {
+        const char* name;
+        bool oldThere;
+        Script create, replace, move;
+        const char* error;      // what the message says besides the file's name; nullptr: none
+        const char* underName;  // "old", "new", or nullptr: only a temporary file holds the new
+        std::vector<DWORD> waits;
+    } rows[] = {
+        {"held once, then replaced", true, {}, {{ERROR_SHARING_VIOLATION}, {0}}, {}, nullptr, "new", {0}},
+        {"access denied on every try", true, {}, {{ERROR_ACCESS_DENIED}}, {}, "нет доступа", "old", kAllWaits},
+        {"lock violations on the temporary file",
+         true,
+         {{ERROR_LOCK_VIOLATION}, {ERROR_LOCK_VIOLATION}, {0}},
+         {},
+         {},
+         nullptr,
+         "new",
+         {0, 1}},
+        {"temporary file held for good",
+         true,
+         {{ERROR_SHARING_VIOLATION}},
+         {},
+         {},
+         "другая программа",
+         "old",
+         kAllWaits},
+        {"replaced file still open twice",
+         true,
+         {},
+         {{ERROR_UNABLE_TO_REMOVE_REPLACED}, {ERROR_UNABLE_TO_REMOVE_REPLACED}, {0}},
+         {},
+         nullptr,
+         "new",
+         {0, 1}},
+        {"1176 and the old file gone: the new one is moved to the name",
+         true,
+         {},
+         {{ERROR_UNABLE_TO_MOVE_REPLACEMENT, true}},
+         {},
+         nullptr,
+         "new",
+         {}},
+        {"1176 and the old file gone, the move denied",
+         true,
+         {},
+         {{ERROR_UNABLE_TO_MOVE_REPLACEMENT, true}},
+         {{ERROR_ACCESS_DENIED}},
+         "нет доступа",
+         nullptr,
+         kAllWaits},
+        {"1177 with the old file still there, then replaced",
+         true,
+         {},
+         {{ERROR_UNABLE_TO_MOVE_REPLACEMENT_2}, {0}},
+         {},
+         nullptr,
+         "new",
+         {}},
+        {"1177 and the old file gone, the move held for good",
+         true,
+         {},
+         {{ERROR_UNABLE_TO_MOVE_REPLACEMENT_2, true}},
+         {{ERROR_SHARING_VIOLATION}},
+         "другая программа",
+         nullptr,
+         kAllWaits},
+        {"first save, the move held once", false, {}, {}, {{ERROR_SHARING_VIOLATION}, {0}}, nullptr, "new", {0}},
+        {"a full disk is not waited for", true, {}, {{ERROR_DISK_FULL}}, {}, "Cannot replace file", "old", {}},
+    };
+    const int total = std::accumulate(kAllWaits.begin(), kAllWaits.end(), 0);
+    EXPECT_TRUE(total >= 1500 && total <= 2500) << total << " ms";
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        TempFolder tmp;
+        const std::string path = tmp.Path("~3.col");
+        if (r.oldThere) tmp.Put("~3.col", "old");
+        std::string message;
+        std::vector<DWORD> waits;
+        {
+            FakeCalls fake;
+            fake.create = r.create;
+            fake.replace = r.replace;
+            fake.move = r.move;
+            try {
+                WriteFileAtomic(path, "new");
+            } catch (const FileError& e) {
+                message = e.what();
+            }
+            waits = fake.waits;
+        }
+        EXPECT_EQ(waits, r.waits);
+        if (r.error) {
+            EXPECT_NE(message.find("\"" + path + "\""), std::string::npos) << message;
+            EXPECT_NE(message.find(r.error), std::string::npos) << message;
+            if (message.find("программа") != std::string::npos) {
+                EXPECT_NE(message.find("OneDrive"), std::string::npos) << message;
+                EXPECT_NE(message.find("Сохранение можно повторить"), std::string::npos) << message;
+            }
+        } else {
+            EXPECT_EQ(message, "");
+        }
+        if (r.underName) {
+            EXPECT_EQ(tmp.Get("~3.col"), r.underName);
+            EXPECT_EQ(tmp.Names(), std::set<std::string>{"~3.col"});
+            continue;
+        }
+        // The new content is only under its temporary name: the message says where, and the
+        // sweep of the next start gives it the file's name.
+        const std::set<std::string> names = tmp.Names();
+        ASSERT_EQ(names.size(), 1u);
+        const std::string temp = *names.begin();
+        EXPECT_EQ(tmp.Get(temp), "new");
+        EXPECT_NE(message.find(tmp.Path(temp)), std::string::npos) << message;
+        RemoveStaleTemporaries(tmp.Dir(), {"~3.col"});
+        EXPECT_EQ(tmp.Names(), std::set<std::string>{"~3.col"});
+        EXPECT_EQ(tmp.Get("~3.col"), "new");
+    }
+}
+
+// The temporary file reaches the disk before it takes the name, a move writes through, and every
+// name the calls get is a long one.
+TEST(WindowsFiles, FlushedBeforeTheReplaceAndMovedWritingThrough)
+{
+    const struct {
+        const char* name;
+        bool oldThere;
+        Script replace;
+        std::vector<std::string> log;
+    } rows[] = {
+        {"replace", true, {}, {"create", "flush", "replace"}},
+        {"first save", false, {}, {"create", "flush", "move write-through"}},
+        {"old file gone in a failed replace",
+         true,
+         {{ERROR_UNABLE_TO_MOVE_REPLACEMENT, true}},
+         {"create", "flush", "replace", "move write-through"}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        TempFolder tmp;
+        if (r.oldThere) tmp.Put("f.col", "old");
+        FakeCalls fake;
+        fake.replace = r.replace;
+        WriteFileAtomic(tmp.Path("f.col"), "new");
+        EXPECT_EQ(fake.log, r.log);
+        for (const std::wstring& name : fake.names) EXPECT_EQ(name.rfind(L"\\\\?\\", 0), 0u) << Utf8Of(name);
+        EXPECT_EQ(tmp.Get("f.col"), "new");
+    }
+}
+
+void SetWritten(const std::string& path, int secondsAgo)
+{
+    const HANDLE h = ::CreateFileW(Wide(path).c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE) << path;
+    FILETIME now{};
+    ::GetSystemTimeAsFileTime(&now);
+    ULARGE_INTEGER t{};
+    t.LowPart = now.dwLowDateTime;
+    t.HighPart = now.dwHighDateTime;
+    t.QuadPart -= static_cast<ULONGLONG>(secondsAgo) * 10000000ULL;
+    const FILETIME when{t.LowPart, t.HighPart};
+    EXPECT_TRUE(::SetFileTime(h, nullptr, nullptr, &when));
+    ::CloseHandle(h);
+}
+
+// A temporary file whose file is gone holds the only copy: the sweep gives the newest such one
+// the file's name (writing through) and removes the older; a running save's file stays.
+TEST(WindowsFiles, SweepGivesTheOnlyCopyItsNameBack)
+{
+    TempFolder tmp;
+    ChildProcess running, ended;
+    ended.End();
+    const std::string gone = std::to_string(ended.Id()), other = std::to_string(running.Id());
+    tmp.Put("~0.col.~" + gone + "-1.tmp", "older");
+    tmp.Put("~0.col.~" + gone + "-2.tmp", "newer");
+    SetWritten(tmp.Path("~0.col.~" + gone + "-1.tmp"), 60);
+    SetWritten(tmp.Path("~0.col.~" + gone + "-2.tmp"), 10);
+    tmp.Put("~1.col", "kept");
+    tmp.Put("~1.col.~" + gone + "-3.tmp", "stale");
+    tmp.Put("~2.col.~" + other + "-4.tmp", "being saved");
+    FakeCalls fake;
+    RemoveStaleTemporaries(tmp.Dir(), {"~0.col", "~1.col", "~2.col"});
+    EXPECT_EQ(tmp.Names(), (std::set<std::string>{"~0.col", "~1.col", "~2.col.~" + other + "-4.tmp"}));
+    EXPECT_EQ(tmp.Get("~0.col"), "newer");
+    EXPECT_EQ(tmp.Get("~1.col"), "kept");
+    EXPECT_NE(std::find(fake.log.begin(), fake.log.end(), "move write-through"), fake.log.end());
+}
+
+TEST(WindowsFiles, LongPathNames)
+{
+    const struct {
+        std::string path;
+        std::wstring wide;
+    } rows[] = {
+        {"C:\\a\\b.col", L"\\\\?\\C:\\a\\b.col"},
+        {"c:/a//b/./c/../d.col", L"\\\\?\\c:\\a\\b\\d.col"},
+        {"C:\\Игры\\Морвейн\\", L"\\\\?\\C:\\Игры\\Морвейн\\"},
+        {"\\\\server\\share\\dir\\f.col", L"\\\\?\\UNC\\server\\share\\dir\\f.col"},
+        {"//server/share/f.col", L"\\\\?\\UNC\\server\\share\\f.col"},
+        {"\\\\?\\C:\\x\\..\\y", L"\\\\?\\C:\\x\\..\\y"},
+        {"f.col", L"f.col"},
+        {"NUL", L"NUL"},
+        {"", L""},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.path);
+        EXPECT_EQ(Utf8Of(LongPath(r.path)), Utf8Of(r.wide));
+    }
+}
+
+// A folder far deeper than MAX_PATH takes the table like any other, and the probe that says it is
+// writable is as long as the longest temporary name a save writes there.
+TEST(WindowsFiles, FolderDeeperThanMaxPath)
+{
+    for (const std::string& name : {std::string(kSettingsFile), ColumnFileName(0), ColumnFileName(7)})
+        EXPECT_LE(TemporaryName(name, 4294967295UL, UINT_MAX).size(), ProbeName(1, 1).size()) << name;
+
+    TempFolder tmp;
+    std::vector<std::string> folders;
+    std::string dir = tmp.Dir();
+    while (dir.size() < 400) {
+        dir += std::string(50, 'd') + std::to_string(folders.size()) + "\\";
+        folders.push_back(dir);
+    }
+    MakeFolders(dir);
+    EXPECT_TRUE(IsFolder(dir));
+    EXPECT_TRUE(FolderWritable(dir));
+    const std::string file = dir + kSettingsFile;
+    WriteFileAtomic(file, "one");
+    WriteFileAtomic(file, "two");
+    EXPECT_EQ(ReadWholeFile(file), "two");
+    EXPECT_TRUE(IsRegularFile(file));
+    EXPECT_TRUE(SameFile(file, Slashes(file)));
+    const std::string stale = TemporaryName(file, 999999996, 1);  // no process has that id
+    WriteFileAtomic(stale, "part");
+    RemoveStaleTemporaries(dir, {kSettingsFile});
+    EXPECT_FALSE(FileExists(stale));
+    EXPECT_TRUE(RemoveFile(file));
+    EXPECT_FALSE(FileExists(file));
+    for (auto f = folders.rbegin(); f != folders.rend(); ++f) EXPECT_TRUE(::RemoveDirectoryW(LongPath(*f).c_str()));
+}
+
+// Another process opens the file with no sharing at all, as a scanner's on-close scan does, and
+// lets go after a while (store_file_holder, built beside this test).
+class Holder {
+public:
+    Holder(const std::string& path, DWORD ms)
+    {
+        static int count = 0;
+        const std::wstring event =
+            L"wm-holder-" + std::to_wstring(::GetCurrentProcessId()) + L"-" + std::to_wstring(++count);
+        const HANDLE ready = ::CreateEventW(nullptr, TRUE, FALSE, event.c_str());
+        if (!ready) throw std::runtime_error("CreateEventW failed");
+        std::vector<wchar_t> self(32768);
+        ::GetModuleFileNameW(nullptr, self.data(), static_cast<DWORD>(self.size()));
+        const std::wstring exe =
+            (std::filesystem::path(self.data()).parent_path() / L"store_file_holder.exe").wstring();
+        std::wstring command = L"\"" + exe + L"\" \"" + Wide(path) + L"\" " + std::to_wstring(ms) + L" " + event;
+        STARTUPINFOW si{};
+        si.cb = sizeof si;
+        if (!::CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi_)) {
+            ::CloseHandle(ready);
+            throw std::runtime_error("cannot start store_file_holder.exe beside the test");
+        }
+        const HANDLE either[] = {ready, pi_.hProcess};
+        const DWORD woken = ::WaitForMultipleObjects(2, either, FALSE, 20000);
+        ::CloseHandle(ready);
+        if (woken != WAIT_OBJECT_0) {
+            End();
+            throw std::runtime_error("store_file_holder.exe did not hold " + path);
+        }
+    }
+    ~Holder() { End(); }
+    Holder(const Holder&) = delete;
+    Holder& operator=(const Holder&) = delete;
+
+private:
+    void End()
+    {
+        ::WaitForSingleObject(pi_.hProcess, 20000);
+        ::CloseHandle(pi_.hThread);
+        ::CloseHandle(pi_.hProcess);
+    }
+    PROCESS_INFORMATION pi_{};
+};
+
+// A calculation's save while another process holds ~3.col for 300 ms. Without waiting it fails
+// (the hold is real), with the back-off it succeeds and every file is the new table.
+TEST(WindowsFiles, CalculationSaveRidesOutAnotherProcessHoldingAColumnFile)
+{
+    TempFolder tmp;
+    CellGrid grid;
+    SetupFleetTable(grid);
+    const StoredFields fields;
+    SaveAfterCalculation(tmp.Dir(), grid, fields);
+    const std::string old3 = tmp.Get("~3.col");
+    grid.SetCell(1, 1, "Bee");
+    grid.SetCell(2, 1, "10");
+    grid.SetCell(3, 1, "12.500");
+    ASSERT_NE(FormatColumnFile(grid, 3), old3);
+    {
+        const RealCallsAfter restore;
+        TheFileCalls().waits.clear();
+        std::string message;
+        {
+            const Holder holder(tmp.Path("~3.col"), 300);
+            try {
+                SaveAfterCalculation(tmp.Dir(), grid, fields);
+            } catch (const FileError& e) {
+                message = e.what();
+            }
+        }
+        ASSERT_NE(message, "") << "the save went through a file held with no sharing: the hold is not real";
+        EXPECT_NE(message.find("\"" + tmp.Path("~3.col") + "\""), std::string::npos) << message;
+        EXPECT_NE(message.find("другая программа"), std::string::npos) << message;
+        EXPECT_EQ(tmp.Get("~3.col"), old3);
+        EXPECT_EQ(tmp.Get("~0.col"), FormatColumnFile(grid, 0));
+    }
+    {
+        const Holder holder(tmp.Path("~3.col"), 300);
+        SaveAfterCalculation(tmp.Dir(), grid, fields);
+    }
+    for (int col = 0; col < kColumnFiles; ++col) EXPECT_EQ(tmp.Get(ColumnFileName(col)), FormatColumnFile(grid, col));
+    std::set<std::string> names{kSettingsFile};
+    for (int col = 0; col < kColumnFiles; ++col) names.insert(ColumnFileName(col));
+    EXPECT_EQ(tmp.Names(), names);
 }
 
 }  // namespace
