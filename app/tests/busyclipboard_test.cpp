@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -16,6 +17,13 @@
 #include "platform/clipboard.h"
 #include "platform/clipboard_backend.h"
 #include "text/errors.h"
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+
+#include <atomic>
+#include <thread>
+#endif
 
 namespace {
 
@@ -73,8 +81,10 @@ struct Fixture {
     HeldClipboard* board = nullptr;
     std::unique_ptr<MainWindow> form;
 
-    Fixture()
+    // The stand-in, or the system's own clipboard.
+    explicit Fixture(bool standIn = true)
     {
+        if (!standIn) return;
         auto held = std::make_unique<HeldClipboard>();
         board = held.get();
         board->clock.start();
@@ -99,6 +109,45 @@ struct Fixture {
     int Rows() { return form->Grid().RowCount() - 1; }
     QString Name(int row) { return FromCp(form->Grid().Cell(1, row)); }
 };
+
+#ifdef Q_OS_WIN
+// Another program's window copies `text` (unless empty) and then keeps the clipboard open for
+// holdMs, in a thread of its own; Held() is true from the copy on.
+class AnotherProgram {
+public:
+    AnotherProgram(const QString& text, int holdMs)
+        : thread_([this, text, holdMs] {
+              HWND window = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+              if (window && !text.isEmpty() && OpenClipboard(window)) {
+                  EmptyClipboard();
+                  const std::wstring wide = text.toStdWString();
+                  HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, (wide.size() + 1) * sizeof(wchar_t));
+                  std::memcpy(GlobalLock(data), wide.c_str(), (wide.size() + 1) * sizeof(wchar_t));
+                  GlobalUnlock(data);
+                  SetClipboardData(CF_UNICODETEXT, data);
+                  CloseClipboard();
+              }
+              if (window && OpenClipboard(window)) {
+                  held_ = true;
+                  Sleep(DWORD(holdMs));
+                  CloseClipboard();
+              }
+              if (window) DestroyWindow(window);
+              done_ = true;
+          })
+    {
+        while (!held_ && !done_) Sleep(1);
+    }
+    ~AnotherProgram() { thread_.join(); }
+    bool Held() const { return held_; }
+    bool Done() const { return done_; }
+
+private:
+    std::atomic<bool> held_{false};
+    std::atomic<bool> done_{false};
+    std::thread thread_;
+};
+#endif
 
 }  // namespace
 
@@ -166,6 +215,42 @@ private slots:
         f.board->Copy(Copy("Scout"));
         QTRY_COMPARE_WITH_TIMEOUT(f.Rows(), 3, 400);
     }
+
+#ifdef Q_OS_WIN
+    // The same with the Win32 clipboard and another program's window holding it: Shift+F5 says
+    // busy; the watch, hearing of a copy held for 300 ms, pastes it once it is let go.
+    void windowsClipboardHeldByAnotherProgram()
+    {
+        Fixture f(false);
+        MainWindow& form = f.Shown();
+        QTRY_VERIFY_WITH_TIMEOUT(!form.firstTick, 3000);
+        {
+            // Longer than the back end's own tries, with room for a slow machine.
+            AnotherProgram other(Copy("Cruiser"), 600);
+            QVERIFY(other.Held());
+            form.fleetGrid->setFocus();
+            form.pasteAction->trigger();
+            QVERIFY(!other.Done());
+        }
+        QCOMPARE(f.messages, QStringList({kBusy}));
+        QCOMPARE(f.Rows(), 1);
+        form.pasteAction->trigger();  // let go: the copy is still there
+        QCOMPARE(f.Rows(), 2);
+
+        form.watchDelay->SetValue(55);
+        QTest::mouseClick(form.watchBox, Qt::LeftButton);
+        QVERIFY(form.watchBox->isChecked());
+        {
+            // Copied and held at once: the watch hears of the copy while it is held.
+            AnotherProgram other(Copy("Scout"), 300);
+            QVERIFY(other.Held());
+            QTRY_VERIFY_WITH_TIMEOUT(other.Done(), 2000);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(f.Rows(), 3, 5000);
+        QCOMPARE(f.Name(3), QString("Scout"));
+        QCOMPARE(f.messages, QStringList({kBusy}));
+    }
+#endif
 };
 
 QTEST_MAIN(TestBusyClipboard)
