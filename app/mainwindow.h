@@ -160,8 +160,10 @@ private:
         unsigned change = 0;
         std::optional<QString> text;
         bool reoffer = false;
+        bool busy = false;  // another program held the clipboard open: not judged yet
     };
     std::optional<JudgedOffer> judged_;
+    int busyTicks_ = 0;  // ticks in a row that found the clipboard held by another program
 
     bool pasting_ = false;
     bool pasteFailed_ = false;

@@ -12,14 +12,20 @@
 bool MainWindow::ReadClipboardLines()
 {
     clipboardLines.clear();
-    std::optional<QString> text;
+    clip::TextRead read;
     const bool tickRead = judged_ && !judged_->reoffer;
     if (tickRead && judged_->change == clip::ChangeCount())
-        text = std::move(judged_->text);  // read by the tick that started this paste
+        read.text = std::move(judged_->text);  // read by the tick that started this paste
     else if (clip::HasTextFresh())
-        text = clip::Text();
+        read = clip::Text();
     if (tickRead) judged_.reset();
-    if (!text) {
+    if (read.busy) {
+        // The copy is still there; the player may simply try again.
+        clip::ErrorBeep();
+        ShowMessage(QStringLiteral("Clipboard занят другой программой, попробуйте еще раз ..."));
+        return false;
+    }
+    if (!read.text) {
         // Nothing offered, or nothing came although text was offered (an owner slower than the
         // clipboard's timeout): the clipboard stays as it is, for another try.
         clip::ErrorBeep();
@@ -27,10 +33,10 @@ bool MainWindow::ReadClipboardLines()
         return false;
     }
     clip::Clear();
-    TookClipboardText(text);
+    TookClipboardText(read.text);
     // A long copy took a while to come; the window may want its turn before it is split up.
     if (pasting_ && !YieldIfDue()) return false;
-    clipboardLines = ClipboardLines(ToCp(*text));
+    clipboardLines = ClipboardLines(ToCp(*read.text));
     if (clipboardLines.empty()) return false;
     if (RecognizeHeader(clipboardLines.front(), columnMap)) return true;
     clip::ErrorBeep();

@@ -1,5 +1,6 @@
 // The clipboard watch: the tick, its switch and delay, and what it takes for a re-offer.
 #include <QCheckBox>
+#include <algorithm>
 #include <chrono>
 
 #include "app/mainwindow.h"
@@ -8,6 +9,20 @@
 #include "platform/clipboard_backend.h"
 #include "text/delayfield.h"
 
+namespace {
+
+// The wait before the n-th look at a clipboard held by another program: twice the polling delay,
+// doubling each time, up to two seconds (or the delay, when that is longer).
+int BusyWait(int delay, int n)
+{
+    constexpr int kLongestMs = 2000;
+    const int longest = std::max(delay, kLongestMs);
+    const long long wait = static_cast<long long>(delay) << std::min(n, 8);
+    return static_cast<int>(std::min<long long>(wait, longest));
+}
+
+}  // namespace
+
 void MainWindow::OnWatchTick()
 {
     DisableTimer();
@@ -15,6 +30,7 @@ void MainWindow::OnWatchTick()
         firstTick = false;
         FocusGrid();
     }
+    int wait = watchDelay->Value();
     // While a paste runs (started from the menu) the tick leaves the clipboard alone, and looks
     // again at a later tick.
     if (pasting_) {
@@ -22,12 +38,21 @@ void MainWindow::OnWatchTick()
     } else {
         bool offered = false;
         if (!Guarded([&] { offered = watchBox->isChecked() && clip::HasText() && !WatchSeesReoffer(); })) return;
-        if (offered) {
-            pasteAction->trigger();
-            if (pasteFailed_) return;  // the error was shown; the watch stays off until the user acts
+        if (offered && judged_->busy) {
+            // Another program holds the clipboard open; its copy stays. Look again, less often
+            // the longer it is held, rather than wait inside the tick.
+            judged_.reset();
+            wait = BusyWait(wait, ++busyTicks_);
+            watchTimer->Arm();
+        } else {
+            busyTicks_ = 0;
+            if (offered) {
+                pasteAction->trigger();
+                if (pasteFailed_) return;  // the error was shown; the watch stays off until the user acts
+            }
         }
     }
-    watchTimer->SetInterval(watchDelay->Value());
+    watchTimer->SetInterval(wait);
     EnableTimer();
 }
 
@@ -41,7 +66,8 @@ bool MainWindow::WatchSeesReoffer()
 {
     const unsigned change = clip::ChangeCount();
     if (judged_ && judged_->change == change && judged_->reoffer) return true;
-    JudgedOffer offer{change, clip::Text(), false};
+    clip::TextRead read = clip::Text();
+    JudgedOffer offer{change, std::move(read.text), false, read.busy};
     offer.reoffer = offer.text && reoffers_.IsReoffer(ToCp(*offer.text), clip::LastChange());
     // Neither pasted nor emptied: emptying it would only bring it back once more.
     if (offer.reoffer) offer.text.reset();
@@ -63,7 +89,7 @@ void MainWindow::OnWatchToggled()
         // What a clipboard manager puts back after this emptying is no copy either.
         if (!Guarded([&] {
                 std::optional<QString> text;
-                if (clip::HasText()) text = clip::Text();
+                if (clip::HasText()) text = clip::Text().text;
                 clip::Clear();
                 TookClipboardText(text);
             }))

@@ -90,7 +90,7 @@ bool HasText() { return CurrentBackend().HasText(); }
 
 bool HasTextFresh() { return CurrentBackend().HasTextFresh(); }
 
-std::optional<QString> Text() { return CurrentBackend().Text(); }
+TextRead Text() { return CurrentBackend().Text(); }
 
 void Clear() { CurrentBackend().Clear(); }
 

@@ -20,12 +20,22 @@ bool HasText();
 // The same test, asked of the clipboard now whatever was kept (used after a paste).
 bool HasTextFresh();
 
+// What one read of the clipboard gave.
+struct TextRead {
+    // The text; nothing when none came.
+    std::optional<QString> text;
+    // Another program held the clipboard open all the while we tried (on Windows a clipboard
+    // manager, a remote desktop or a password manager reading the copy). Its copy is still
+    // there and HasText() still says so: a later read may get it.
+    bool busy = false;
+};
+
 // The offered text, read from whichever text form the owner offers (UTF-8, the X text targets,
 // compound text; cp1251 text that Wine read as Latin-1 comes back Cyrillic; on Windows Unicode
-// text, or 8-bit text of no stated language read as cp1251). Nothing when the
-// clipboard gives no text although it announced text: the owner refused, sent an empty text or
-// did not answer in time. The clipboard is left as it is; HasText() then says no until it changes.
-std::optional<QString> Text();
+// text, or 8-bit text of no stated language read as cp1251). No text when the clipboard gives
+// none although it announced text: the owner refused, sent an empty text or did not answer in
+// time; HasText() then says no until it changes. Or busy. The clipboard is left as it is.
+TextRead Text();
 
 // Empties the clipboard (every format) and makes sure it really is empty afterwards: an
 // emptying that was refused is retried (on X11 after processing pending events and, if need be,

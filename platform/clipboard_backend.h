@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+#include "platform/clipboard.h"
 #include "platform/clipboard_path.h"
 
 namespace clip {
@@ -23,8 +24,9 @@ public:
     virtual bool HasText() = 0;
     // The same, after catching up with the clipboard's news (a bounded wait).
     virtual bool HasTextFresh() = 0;
-    // The offered text; nothing when none is offered or it does not come within a few seconds.
-    virtual std::optional<QString> Text() = 0;
+    // The offered text; no text when none is offered or it does not come within a few seconds;
+    // busy while another program holds the clipboard open (clip::TextRead).
+    virtual TextRead Text() = 0;
     // Empties the clipboard. A clipboard that cannot be reached any more counts as empty. Throws
     // AppError when it still holds text afterwards.
     virtual void Clear() = 0;

@@ -67,7 +67,7 @@ bool QtClipboard::HasText()
 
 bool QtClipboard::HasTextFresh() { return AskAndKeep(); }
 
-std::optional<QString> QtClipboard::Text()
+TextRead QtClipboard::Text()
 {
     QClipboard* cb = Board();
     const unsigned before = changes_;
@@ -78,9 +78,9 @@ std::optional<QString> QtClipboard::Text()
         // question to a slow owner costs 5 s) until the clipboard changes. Shift+F5 still asks.
         hasText_ = false;
         known_ = changes_ == before;
-        return std::nullopt;
+        return {};
     }
-    return QString::fromStdU16String(RecoverCp1251ReadAsLatin1(text));
+    return {QString::fromStdU16String(RecoverCp1251ReadAsLatin1(text))};
 }
 
 void QtClipboard::Clear()

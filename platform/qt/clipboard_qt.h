@@ -17,7 +17,8 @@ public:
     void Start() override;
     bool HasText() override;
     bool HasTextFresh() override;
-    std::optional<QString> Text() override;
+    // Never busy: Qt asks the owner (X11, Wayland) or holds the text itself (offscreen).
+    TextRead Text() override;
     void Clear() override;
     void SetChangeHandler(std::function<void()> handler) override;
     ClipboardPath Path() override;

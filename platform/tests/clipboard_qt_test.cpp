@@ -57,7 +57,7 @@ private slots:
         data->setData("image/png", QByteArray("\x89PNG", 4));
         Board()->setMimeData(data);
         QVERIFY(!clip::HasText());
-        QVERIFY(!clip::Text().has_value());
+        QVERIFY(!clip::Text().text.has_value());
         clip::Clear();
         const QMimeData* left = Board()->mimeData();
         QVERIFY(left == nullptr || left->formats().isEmpty());
@@ -69,7 +69,7 @@ private slots:
         data->setData("text/plain;charset=utf-8", QString::fromUtf8("GRP Крейсер").toUtf8());
         Board()->setMimeData(data);
         QVERIFY(clip::HasText());
-        const std::optional<QString> got = clip::Text();
+        const std::optional<QString> got = clip::Text().text;
         QVERIFY(got.has_value());
         QCOMPARE(*got, QString::fromUtf8("GRP Крейсер"));
         clip::Clear();
@@ -94,7 +94,7 @@ private slots:
         QVERIFY(!clip::HasTextFresh());
         const QMimeData* left = Board()->mimeData();
         QVERIFY(left == nullptr || !left->hasText());
-        QVERIFY(!clip::Text().has_value());
+        QVERIFY(!clip::Text().text.has_value());
     }
 
     void clearOfAnEmptyClipboardIsFine()
@@ -119,7 +119,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QByteArray, cp1251);
         Board()->setText(FromCp(cp1251.toStdString()));
-        const std::optional<QString> got = clip::Text();
+        const std::optional<QString> got = clip::Text().text;
         QVERIFY(got.has_value());
         QCOMPARE(*got, text);
         QCOMPARE(QByteArray::fromStdString(ToCp(*got)), cp1251);
@@ -157,7 +157,7 @@ private slots:
             data->setData(format, bytes);
         Board()->setMimeData(data);
         QVERIFY(clip::HasText());
-        const std::optional<QString> got = clip::Text();
+        const std::optional<QString> got = clip::Text().text;
         QVERIFY(got.has_value());
         QCOMPARE(*got, text);
     }
@@ -168,13 +168,13 @@ private slots:
     {
         Board()->setText("");
         QVERIFY(clip::HasText());
-        QVERIFY(!clip::Text().has_value());
+        QVERIFY(!clip::Text().text.has_value());
         QVERIFY(!clip::HasText());
         QVERIFY(Board()->mimeData()->hasText());
         QVERIFY(clip::HasTextFresh());
         Board()->setText("x");
         QVERIFY(clip::HasText());
-        QCOMPARE(clip::Text().value_or(QString()), QString("x"));
+        QCOMPARE(clip::Text().text.value_or(QString()), QString("x"));
     }
 };
 

@@ -104,7 +104,7 @@ private slots:
         CopyAndHold(owner, rows);
         QVERIFY2(WaitFor([] { return clip::HasText(); }), "a copy by another client is not seen");
         QVERIFY(changes >= 1);
-        const std::optional<QString> got = clip::Text();
+        const std::optional<QString> got = clip::Text().text;
         QVERIFY(got.has_value());
         QCOMPARE(*got, rows);
 
@@ -122,7 +122,7 @@ private slots:
         CopyAndHold(again, rows);
         QVERIFY(WaitFor([] { return clip::HasText(); }));
         QVERIFY(changes > emptied);
-        QCOMPARE(clip::Text().value_or(QString()), rows);
+        QCOMPARE(clip::Text().text.value_or(QString()), rows);
         clip::Clear();
         QVERIFY(again.waitForFinished(5000));
     }
@@ -167,7 +167,7 @@ private slots:
         QVERIFY2(owner.waitForReadyRead(5000), owner.readAllStandardError().constData());
         QVERIFY(WaitFor([this] { return changes >= 1; }));
         QCOMPARE(clip::HasText(), isText);
-        const std::optional<QString> got = clip::Text();
+        const std::optional<QString> got = clip::Text().text;
         QCOMPARE(got.has_value(), isText);
         if (isText) QCOMPARE(*got, text);
         clip::Clear();
@@ -184,7 +184,7 @@ private slots:
         QVERIFY(WaitFor([this] { return changes >= 1; }));
         QVERIFY(!clip::HasText());
         QVERIFY(!clip::HasTextFresh());
-        QVERIFY(!clip::Text().has_value());
+        QVERIFY(!clip::Text().text.has_value());
         clip::Clear();
         QVERIFY2(owner.waitForFinished(5000), "the emptying did not take the picture off the clipboard");
     }
@@ -225,7 +225,7 @@ private slots:
         QVERIFY(WaitFor([] { return clip::HasText(); }));
         QElapsedTimer clock;
         clock.start();
-        const std::optional<QString> got = clip::Text();
+        const std::optional<QString> got = clip::Text().text;
         const qint64 waited = clock.elapsed();
         QVERIFY(!got.has_value());
         QVERIFY2(waited < clip::DataControlClipboard::kReadMs + 1000, qPrintable(QString::number(waited)));
@@ -252,7 +252,7 @@ private slots:
         clock.start();
         QVERIFY(!clip::HasText());
         QVERIFY(!clip::HasTextFresh());
-        QVERIFY(!clip::Text().has_value());
+        QVERIFY(!clip::Text().text.has_value());
         clip::Clear();
         QVERIFY2(clock.elapsed() < 500, qPrintable(QString::number(clock.elapsed())));
     }
@@ -290,7 +290,7 @@ private slots:
         clock.start();
         QVERIFY(!clip::HasText());
         QVERIFY(!clip::HasTextFresh());
-        QVERIFY(!clip::Text().has_value());
+        QVERIFY(!clip::Text().text.has_value());
         clip::Clear();
         QVERIFY2(clock.elapsed() < 500, qPrintable(QString::number(clock.elapsed())));
 

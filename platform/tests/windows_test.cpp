@@ -131,7 +131,7 @@ private slots:
         QVERIFY(Copy(forms));
         QVERIFY(clip::HasText());
         QVERIFY(clip::HasTextFresh());
-        const std::optional<QString> got = clip::Text();
+        const std::optional<QString> got = clip::Text().text;
         QVERIFY(got.has_value());
         QCOMPARE(*got, text);
         QVERIFY(AnyText());  // reading leaves the copy where it is
@@ -150,7 +150,7 @@ private slots:
         QFETCH(QList<Form>, forms);
         QVERIFY(Copy(forms));
         QVERIFY(!clip::HasText());
-        QVERIFY(!clip::Text().has_value());
+        QVERIFY(!clip::Text().text.has_value());
         clip::Clear();
         QVERIFY(!clip::HasText());
     }
@@ -160,11 +160,11 @@ private slots:
     {
         QVERIFY(Copy({{CF_UNICODETEXT, Unicode(QString())}}));
         QVERIFY(clip::HasText());
-        QVERIFY(!clip::Text().has_value());
+        QVERIFY(!clip::Text().text.has_value());
         QVERIFY(!clip::HasText());
         QVERIFY(Copy({{CF_UNICODETEXT, Unicode(QStringLiteral("3"))}}));
         QVERIFY(clip::HasText());
-        QCOMPARE(clip::Text().value_or(QString()), QStringLiteral("3"));
+        QCOMPARE(clip::Text().text.value_or(QString()), QStringLiteral("3"));
     }
 
     void clearEmpties()
@@ -212,6 +212,43 @@ private slots:
         QCOMPARE(error.isEmpty(), emptied);
         QCOMPARE(AnyText(), !emptied);
         if (!emptied) QCOMPARE(error, QStringLiteral("Не удалось очистить Clipboard"));
+    }
+
+    // Reading while another program holds the clipboard open: a moment is waited out; a longer
+    // hold is busy, not empty, and the copy is read once it lets go.
+    void readWhileAnotherHoldsIt_data()
+    {
+        QTest::addColumn<int>("holdMs");
+        QTest::addColumn<bool>("busy");
+        QTest::newRow("a moment") << 40 << false;
+        QTest::newRow("300 ms") << 300 << true;
+    }
+
+    void readWhileAnotherHoldsIt()
+    {
+        QFETCH(int, holdMs);
+        QFETCH(bool, busy);
+        const QString rows = QStringLiteral("GRP # NAME\r\n3 5 Cruiser\r\n");
+        QVERIFY(Copy({{CF_UNICODETEXT, Unicode(rows)}}));
+        std::atomic<bool> holding{false};
+        std::thread holder([&] {
+            AsAnotherWindow([&] {
+                holding = true;
+                Sleep(DWORD(holdMs));
+                return true;
+            });
+        });
+        while (!holding) Sleep(1);
+        const clip::TextRead read = clip::Text();
+        const bool offeredMeanwhile = clip::HasText();
+        holder.join();
+        QCOMPARE(read.busy, busy);
+        QCOMPARE(read.text.has_value(), !busy);
+        QVERIFY(offeredMeanwhile);
+        QVERIFY(clip::HasText());  // still offered after the hold
+        const clip::TextRead after = clip::Text();
+        QVERIFY(!after.busy);
+        QCOMPARE(after.text.value_or(QString()), rows);
     }
 
     // A copy by another window reaches the window's change notification through the event loop;

@@ -157,12 +157,12 @@ bool DataControlClipboard::HasTextFresh()
     return HasText();
 }
 
-std::optional<QString> DataControlClipboard::Text()
+TextRead DataControlClipboard::Text()
 {
-    if (!Pump() || !HasText()) return std::nullopt;
+    if (!Pump() || !HasText()) return {};
     const TextType* type = BestTextType(selection_->types);
     int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0) return std::nullopt;
+    if (::pipe2(fds, O_CLOEXEC) != 0) return {};
     // Only our end waits with a time limit; the owner writes to a plain pipe.
     ::fcntl(fds[0], F_SETFL, ::fcntl(fds[0], F_GETFL) | O_NONBLOCK);
     zwlr_data_control_offer_v1_receive(selection_->proxy, type->name, fds[1]);
@@ -171,7 +171,7 @@ std::optional<QString> DataControlClipboard::Text()
     if (!sent) {
         ::close(fds[0]);
         Broke();
-        return std::nullopt;
+        return {};
     }
 
     QByteArray bytes;
@@ -199,9 +199,9 @@ std::optional<QString> DataControlClipboard::Text()
         // An owner that hangs or sends nothing is not asked again by the watch: its offer counts
         // as no text until the next copy, and stays where it is.
         unreadable_ = true;
-        return std::nullopt;
+        return {};
     }
-    return Decode(bytes, type->form);
+    return {Decode(bytes, type->form)};
 }
 
 void DataControlClipboard::Clear()

@@ -40,7 +40,8 @@ public:
 
     bool HasText() override;
     bool HasTextFresh() override;
-    std::optional<QString> Text() override;
+    // Never busy: the owner writes into a pipe of ours; nobody holds the selection open.
+    TextRead Text() override;
     void Clear() override;
     void SetChangeHandler(std::function<void()> handler) override;
     // Direct, unless Qt runs on X11 in this session (the user's QT_QPA_PLATFORM=xcb): then the

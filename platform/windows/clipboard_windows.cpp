@@ -104,7 +104,7 @@ bool WindowsClipboard::Open()
 {
     Start();
     // Another program may hold the clipboard open for a moment (a clipboard manager reading the
-    // copy): the next tries come after 10, 20, ... ms, a quarter of a second in all.
+    // copy): the next tries come after 10, 20, ... 50 ms, 150 ms in all.
     for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
         if (attempt > 0) QThread::msleep(10 * attempt);
         if (OpenClipboard(window_)) return true;
@@ -112,12 +112,14 @@ bool WindowsClipboard::Open()
     return false;
 }
 
-std::optional<QString> WindowsClipboard::Text()
+TextRead WindowsClipboard::Text()
 {
     CatchUp();
     const DWORD sequence = GetClipboardSequenceNumber();
     QString text;
-    if ((IsClipboardFormatAvailable(CF_UNICODETEXT) || IsClipboardFormatAvailable(CF_TEXT)) && Open()) {
+    if (IsClipboardFormatAvailable(CF_UNICODETEXT) || IsClipboardFormatAvailable(CF_TEXT)) {
+        // Held open by another program: the copy is still there, for a later read.
+        if (!Open()) return {std::nullopt, true};
         // The viewer's 8-bit text is cp1251 whatever keyboard language was on when it was copied;
         // Windows would make Unicode of it by that language (an English one gives "Êðåé").
         if (OwnersTextForm() == CF_TEXT) {
@@ -128,12 +130,12 @@ std::optional<QString> WindowsClipboard::Text()
         CloseClipboard();
     }
     if (text.isEmpty()) {
-        // Held by another program, refused or empty: the watch does not ask again until it changes.
+        // Refused or empty: the watch does not ask again until it changes.
         unreadable_ = sequence;
         hasUnreadable_ = true;
-        return std::nullopt;
+        return {};
     }
-    return text;
+    return {text};
 }
 
 void WindowsClipboard::Clear()

@@ -20,8 +20,9 @@ public:
     // Without opening the clipboard: cheap, always the current answer.
     bool HasText() override;
     bool HasTextFresh() override { return HasText(); }
-    // The owner's Unicode text; when its own form is 8-bit text, that text read as cp1251.
-    std::optional<QString> Text() override;
+    // The owner's Unicode text; when its own form is 8-bit text, that text read as cp1251. Busy
+    // when another program holds the clipboard open through all our tries to open it.
+    TextRead Text() override;
     void Clear() override;
     void SetChangeHandler(std::function<void()> handler) override { onChange_ = std::move(handler); }
     ClipboardPath Path() override { return ClipboardPath::Direct; }
@@ -30,7 +31,8 @@ public:
     // Our window, the owner of the clipboard after an emptying.
     HWND Window() const { return window_; }
 
-    // Tries to open the clipboard for our window, a few times while another program holds it.
+    // Tries to open the clipboard for our window, a few times while another program holds it:
+    // 150 ms in all. A longer hold is waited out by asking again later, not here.
     static constexpr int kOpenAttempts = 6;
 
 private:
