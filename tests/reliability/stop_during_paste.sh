@@ -32,6 +32,9 @@ for how in close TERM; do
     ended=$(sed -n 's/^wm-perf paste: rows=\([0-9]*\) .*/\1/p' "$E2E_TMP/app.log" | tail -1)
     [ -n "$ended" ] || fail "$how: the paste wrote no end into the log"
     pasted=$((ended - 1))   # the empty row 1 was there before
+    saved=$(($(lines_of "$APPDIR/~0.col") - 2))   # less the caption row and row 1
+    [ "$saved" -eq "$pasted" ] ||
+        fail "$how: the paste went on after the $how had saved: $saved rows saved, $pasted at the paste's end"
     [ "$pasted" -ge 1 ] && [ "$pasted" -lt $LINES ] ||
         fail "$how: the paste ended with $pasted of $LINES rows: it did not run when the $how came"
     # The window takes its events after adding a row and after filling it: a close between the
