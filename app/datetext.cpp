@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include <QRegularExpression>
+
 #include "text/cp1251.h"
 
 namespace {
@@ -22,7 +24,8 @@ QString Holdable(const QLocale& locale, const Value& value, const QString& forma
     return QString(reinterpret_cast<const QChar*>(western.data()), static_cast<qsizetype>(western.size()));
 }
 
-// The long time format without the time zone, which the system's long time never showed.
+// The long time format without the time zone, which the system's long time never showed; the
+// brackets some locales put round the zone (Persian: "H:mm:ss (t)") go with it.
 QString LongTimeFormat(const QLocale& locale)
 {
     const QString format = locale.timeFormat(QLocale::LongFormat);
@@ -33,6 +36,9 @@ QString LongTimeFormat(const QLocale& locale)
         if (!quoted && c == u't') continue;
         out += c;
     }
+    // Brackets left empty held only the zone.
+    static const QRegularExpression kEmptyBrackets(QStringLiteral(R"(\(\s*\)|\[\s*\])"));
+    out.remove(kEmptyBrackets);
     return out.simplified();
 }
 

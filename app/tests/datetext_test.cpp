@@ -77,7 +77,7 @@ void TestDateText::samples_data()
                                            << "13:04:05";
     QTest::newRow("fa_IR") << "fa_IR"
                            << "2024/3/5"
-                           << "13:04:05 ()";
+                           << "13:04:05";
     QTest::newRow("bn_BD") << "bn_BD"
                            << "5/3/24"
                            << "1:04:05 PM";
@@ -108,6 +108,9 @@ void TestDateText::everyLocaleGivesWesternDigits()
         const QString d = ShortDateText(l, date);
         const QString t = LongTimeText(l, time);
         QVERIFY2(ForeignDigits(d + t).isEmpty(), qPrintable(l.name() + ": " + d + " " + t));
+        // The zone is left out, with whatever marked it off: no empty brackets, no space at an end.
+        QVERIFY2(!t.contains(QRegularExpression(R"(\(\s*\)|\[\s*\])")) && t == t.trimmed(),
+                 qPrintable(l.name() + ": \"" + t + "\""));
         const QString ownDate = l.toString(date, QLocale::ShortFormat);
         if (Holds(ownDate))
             QCOMPARE(d, ownDate);

@@ -22,6 +22,7 @@
 #include "app/gridview.h"
 #include "app/mainwindow.h"
 #include "app/qtext.h"
+#include "app/tests/windowparts.h"
 #include "platform/clipboard.h"
 #include "table/fleet.h"
 
@@ -137,9 +138,6 @@ private slots:
     void delayFieldOnLeaving_data();
     void delayFieldOnLeaving();
     void delayFieldKeyboardPasteAndSteps();
-    void watchSwitch();
-    void watchPastesOnATick();
-    void watchTriesAnUnreadableCopyOnce();
     void rowCommandsThroughTheMenu();
     void calculationShowsSavesAndFocuses();
     void commandsTakeTheCellBeingTyped();
@@ -216,7 +214,7 @@ void TestTForm1::longestCaptionEndsBeforeItsField()
     MainWindow& form = f.Shown();
     const int textEnd =
         form.metaTowLabel->x() + form.metaTowLabel->fontMetrics().horizontalAdvance(form.metaTowLabel->text());
-    QVERIFY2(textEnd < form.metaTowField->x(), qPrintable(QString("the caption ends at %1").arg(textEnd)));
+    QVERIFY2(textEnd < Parts(form).metaTowField->x(), qPrintable(QString("the caption ends at %1").arg(textEnd)));
     QCOMPARE(form.metaTowLabel->font(), form.font());
 }
 
@@ -238,11 +236,11 @@ void TestTForm1::barsKeepTheirHeightsWhenResized()
         QCOMPARE(bar.bottom(), form.height() - 1);
         QCOMPARE(bar.width(), form.width());
         // A click at calculateButton's place lands on calculateButton; the copyright keeps to the right edge.
-        QCOMPARE(form.childAt(form.bottomBar->mapTo(&form, QPoint(48 + 11, 2 + 11))), form.calculateButton);
+        QCOMPARE(form.childAt(form.bottomBar->mapTo(&form, QPoint(48 + 11, 2 + 11))), Parts(form).calculateButton);
         QCOMPARE(form.copyrightLabel->geometry().right(), form.bottomBar->width() - form.bottomBar->frameWidth() - 1);
         QCOMPARE(form.copyrightLabel->width(), 221);
         // The grid takes what the bars leave.
-        QVERIFY(form.fleetGrid->height() > form.height() - 26 - 25 - 25 - 80);
+        QVERIFY(Parts(form).fleetGrid->height() > form.height() - 26 - 25 - 25 - 80);
     }
 }
 
@@ -250,31 +248,31 @@ void TestTForm1::captionsColoursAndHints()
 {
     Fixture f;
     MainWindow& form = f.Shown();
-    QCOMPARE(form.watchBox->text(), QString("АвтоОбработка (Clipboard)"));
-    QCOMPARE(form.metaTowBox->text(), QString("Есть МетаТехнлогия"));
+    QCOMPARE(Parts(form).watchBox->text(), QString("АвтоОбработка (Clipboard)"));
+    QCOMPARE(Parts(form).metaTowBox->text(), QString("Есть МетаТехнлогия"));
     QCOMPARE(form.speedLabel->text(), QString("Скорость = "));
     QCOMPARE(form.metaTowLabel->text(), QString("Значение Метатехнологии (буксировка) = "));
     QCOMPARE(form.fleetBox->title(), QString("Гипотетический флот : "));
     QCOMPARE(form.notebook->count(), 1);
     QCOMPARE(form.notebook->tabText(0), QString("Расчет"));
-    QCOMPARE(form.calculateButton->toolTip(), QString("Расчет"));
-    QCOMPARE(form.watchDelay->toolTip(), QString("Таймер (задержка)"));
-    QVERIFY(form.aboutButton->toolTip().isEmpty());
-    QVERIFY(!form.aboutButton->icon().isNull());
-    QVERIFY(!form.calculateButton->icon().isNull());
-    QCOMPARE(form.aboutButton->focusPolicy(), Qt::NoFocus);
-    QCOMPARE(form.calculateButton->focusPolicy(), Qt::NoFocus);
-    QVERIFY(form.speedField->isReadOnly());
-    QVERIFY(!form.watchBox->isChecked());
+    QCOMPARE(Parts(form).calculateButton->toolTip(), QString("Расчет"));
+    QCOMPARE(Parts(form).watchDelay->toolTip(), QString("Таймер (задержка)"));
+    QVERIFY(Parts(form).aboutButton->toolTip().isEmpty());
+    QVERIFY(!Parts(form).aboutButton->icon().isNull());
+    QVERIFY(!Parts(form).calculateButton->icon().isNull());
+    QCOMPARE(Parts(form).aboutButton->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(Parts(form).calculateButton->focusPolicy(), Qt::NoFocus);
+    QVERIFY(Parts(form).speedField->isReadOnly());
+    QVERIFY(!Parts(form).watchBox->isChecked());
     QCOMPARE(form.copyrightLabel->palette().color(QPalette::WindowText), QColor(0x80, 0x80, 0x80));
-    for (QWidget* w : {static_cast<QWidget*>(form.speedField), static_cast<QWidget*>(form.metaTowField),
-                       static_cast<QWidget*>(form.watchDelay), static_cast<QWidget*>(form.fleetGrid)})
+    for (QWidget* w : {static_cast<QWidget*>(Parts(form).speedField), static_cast<QWidget*>(Parts(form).metaTowField),
+                       static_cast<QWidget*>(Parts(form).watchDelay), static_cast<QWidget*>(Parts(form).fleetGrid)})
         QCOMPARE(w->palette().color(QPalette::Base), QColor(0xC0, 0xC0, 0xC0));
 
     // First start in an empty folder.
-    QCOMPARE(form.speedField->text(), QString("0.00"));
-    QCOMPARE(form.metaTowField->text(), QString("1"));
-    QCOMPARE(form.watchDelay->Text(), QString("100"));
+    QCOMPARE(Parts(form).speedField->text(), QString("0.00"));
+    QCOMPARE(Parts(form).metaTowField->text(), QString("1"));
+    QCOMPARE(Parts(form).watchDelay->Text(), QString("100"));
     QCOMPARE(f.Grid().RowCount(), 2);
     QCOMPARE(f.Cell(0, 1), QString("1"));
     QVERIFY(form.Grid().Editing);
@@ -311,14 +309,14 @@ void TestTForm1::menuItems()
     for (QAction* a : form.tableMenu->actions()) order << a->objectName() + (a->isSeparator() ? "-" : "");
     QCOMPARE(order, QStringList({"addRowAction", "pasteAction", "clearRowAction", "deleteLastRowAction",
                                  "reportSeparator-", "reportAction", "clearTableSeparator-", "clearTableAction"}));
-    QCOMPARE(form.fleetGrid->PopupMenu(), form.tableMenu);
+    QCOMPARE(Parts(form).fleetGrid->PopupMenu(), form.tableMenu);
 
     auto* action = form.findChild<QAction*>(name);
     QVERIFY(action);
     QCOMPARE(action->text(), caption);
     QCOMPARE(action->shortcut(), key);
     QCOMPARE(action->shortcutContext(), Qt::WidgetWithChildrenShortcut);
-    QVERIFY(form.fleetGrid->actions().contains(action));
+    QVERIFY(Parts(form).fleetGrid->actions().contains(action));
 }
 
 void TestTForm1::focusCycle()
@@ -326,56 +324,54 @@ void TestTForm1::focusCycle()
     Fixture f;
     MainWindow& form = f.Shown();
     QList<QWidget*> cycle;
-    QWidget* w = form.watchBox;
+    QWidget* w = Parts(form).watchBox;
     do {
         if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(&form) && w->isEnabled() && !w->focusProxy())
             cycle << w;
         w = w->nextInFocusChain();
-    } while (w != form.watchBox && cycle.size() < 20);
-    const QList<QWidget*> expected = {form.watchBox,   form.watchDelay,   form.fleetGrid,
-                                      form.speedField, form.metaTowField, form.metaTowBox};
+    } while (w != Parts(form).watchBox && cycle.size() < 20);
+    const QList<QWidget*> expected = {Parts(form).watchBox,   Parts(form).watchDelay,   Parts(form).fleetGrid,
+                                      Parts(form).speedField, Parts(form).metaTowField, Parts(form).metaTowBox};
     QCOMPARE(cycle, expected);
 
     // Tab in the grid reaches speedField, which hands the focus straight back.
-    form.fleetGrid->setFocus();
-    QTest::keyClick(form.fleetGrid, Qt::Key_Tab);
-    QCOMPARE(Focus(), form.fleetGrid);
+    Parts(form).fleetGrid->setFocus();
+    QTest::keyClick(Parts(form).fleetGrid, Qt::Key_Tab);
+    QCOMPARE(Focus(), Parts(form).fleetGrid);
     // Backwards from watchBox to metaTowBox.
-    form.watchBox->setFocus();
-    QTest::keyClick(form.watchBox, Qt::Key_Tab, Qt::ShiftModifier);
-    QCOMPARE(Focus(), form.metaTowBox);
+    Parts(form).watchBox->setFocus();
+    QTest::keyClick(Parts(form).watchBox, Qt::Key_Tab, Qt::ShiftModifier);
+    QCOMPARE(Focus(), Parts(form).metaTowBox);
 }
 
 void TestTForm1::startFocusAndFirstTick()
 {
     Fixture f;
     MainWindow& form = f.Shown();
-    QCOMPARE(Focus(), form.watchBox);
-    QVERIFY(form.firstTick);
+    QCOMPARE(Focus(), Parts(form).watchBox);
     QVERIFY(form.watchTimer->IsEnabled());
     QCOMPARE(form.watchTimer->Interval(), 500);
 
     // Half a second later the first tick has put the focus into the grid.
-    QTRY_COMPARE_WITH_TIMEOUT(Focus(), static_cast<QWidget*>(form.fleetGrid), 3000);
-    QVERIFY(!form.firstTick);
+    QTRY_COMPARE_WITH_TIMEOUT(Focus(), static_cast<QWidget*>(Parts(form).fleetGrid), 3000);
     QCOMPARE(form.watchTimer->Interval(), 100);
     QVERIFY(form.watchTimer->IsEnabled());
 
     // Later ticks leave the focus where the user put it.
-    form.metaTowField->setFocus();
+    Parts(form).metaTowField->setFocus();
     form.OnWatchTick();
-    QCOMPARE(Focus(), form.metaTowField);
+    QCOMPARE(Focus(), Parts(form).metaTowField);
 }
 
 void TestTForm1::speedFieldHandsTheFocusToTheGrid()
 {
     Fixture f;
     MainWindow& form = f.Shown();
-    form.speedField->setFocus();
-    QCOMPARE(Focus(), form.fleetGrid);
-    form.metaTowField->setFocus();
-    QTest::mouseClick(form.speedField, Qt::LeftButton);
-    QCOMPARE(Focus(), form.fleetGrid);
+    Parts(form).speedField->setFocus();
+    QCOMPARE(Focus(), Parts(form).fleetGrid);
+    Parts(form).metaTowField->setFocus();
+    QTest::mouseClick(Parts(form).speedField, Qt::LeftButton);
+    QCOMPARE(Focus(), Parts(form).fleetGrid);
 }
 
 void TestTForm1::shortcutsActOnlyInTheGrid_data()
@@ -417,10 +413,10 @@ void TestTForm1::shortcutsActOnlyInTheGrid()
     f.seen.confirmAnswer = false;
 
     if (target == "editor") {
-        form.fleetGrid->setFocus();
+        Parts(form).fleetGrid->setFocus();
         f.Grid().SetCurrent(ColText, 2);
-        QTest::keyClick(form.fleetGrid, Qt::Key_X);
-        QVERIFY(form.fleetGrid->isAncestorOf(Focus()));
+        QTest::keyClick(Parts(form).fleetGrid, Qt::Key_X);
+        QVERIFY(Parts(form).fleetGrid->isAncestorOf(Focus()));
     } else {
         form.findChild<QWidget*>(target)->setFocus();
     }
@@ -448,23 +444,23 @@ void TestTForm1::timerStopsAndRestarts()
     MainWindow& form = f.Shown();
     form.OnWatchTick();  // past the first tick
 
-    form.watchDelay->setFocus();
+    Parts(form).watchDelay->setFocus();
     QVERIFY(!form.watchTimer->IsEnabled());
-    form.metaTowField->setFocus();
+    Parts(form).metaTowField->setFocus();
     QVERIFY(form.watchTimer->IsEnabled());
 
     bool activeInsideAbout = true;
     f.seen.onAbout = [&] { activeInsideAbout = form.watchTimer->IsEnabled(); };
-    QTest::mouseClick(form.aboutButton, Qt::LeftButton);
+    QTest::mouseClick(Parts(form).aboutButton, Qt::LeftButton);
     QCOMPARE(f.seen.abouts, 1);
     QVERIFY(!activeInsideAbout);
     QVERIFY(form.watchTimer->IsEnabled());
-    QCOMPARE(Focus(), form.fleetGrid);
+    QCOMPARE(Focus(), Parts(form).fleetGrid);
 
-    form.metaTowField->setFocus();
-    QTest::mouseClick(form.watchBox, Qt::LeftButton);
+    Parts(form).metaTowField->setFocus();
+    QTest::mouseClick(Parts(form).watchBox, Qt::LeftButton);
     QVERIFY(form.watchTimer->IsEnabled());
-    QCOMPARE(Focus(), form.fleetGrid);
+    QCOMPARE(Focus(), Parts(form).fleetGrid);
 
     // A tick stops the timer while it works and starts it again at the end.
     form.OnWatchTick();
@@ -477,9 +473,9 @@ void TestTForm1::newDelayTakesEffectOneTickLate()
     MainWindow& form = f.Shown();
     form.OnWatchTick();
     QCOMPARE(form.watchTimer->Interval(), 100);
-    form.watchDelay->setFocus();
-    form.watchDelay->SetText("300");
-    form.metaTowField->setFocus();
+    Parts(form).watchDelay->setFocus();
+    Parts(form).watchDelay->SetText("300");
+    Parts(form).metaTowField->setFocus();
     QCOMPARE(form.watchTimer->Interval(), 100);  // the wait already running keeps the old delay
     form.OnWatchTick();
     QCOMPARE(form.watchTimer->Interval(), 300);
@@ -498,13 +494,13 @@ void TestTForm1::failedLoadLeavesTheTimerOff()
     QCOMPARE(f.seen.errors.size(), 1);
     QVERIFY2(f.seen.errors[0].contains("~2.col"), qPrintable(f.seen.errors[0]));
     QVERIFY(!form.watchTimer->IsEnabled());
-    QCOMPARE(form.speedField->text(), QString("7.500"));
+    QCOMPARE(Parts(form).speedField->text(), QString("7.500"));
     QCOMPARE(f.Grid().RowCount(), 4);
     // Leaving the delay field is one of the ways the timer comes back.
     form.show();
     QVERIFY(QTest::qWaitForWindowActive(&form));
-    form.watchDelay->setFocus();
-    form.metaTowField->setFocus();
+    Parts(form).watchDelay->setFocus();
+    Parts(form).metaTowField->setFocus();
     QVERIFY(form.watchTimer->IsEnabled());
 }
 
@@ -534,11 +530,11 @@ void TestTForm1::delayFieldOnLeaving()
     QFETCH(int, delay);
     Fixture f;
     MainWindow& form = f.Shown();
-    form.watchDelay->setFocus();
-    form.watchDelay->SetText(typed);
-    form.metaTowField->setFocus();
-    QCOMPARE(form.watchDelay->Text(), shown);
-    QCOMPARE(form.watchDelay->Value(), delay);
+    Parts(form).watchDelay->setFocus();
+    Parts(form).watchDelay->SetText(typed);
+    Parts(form).metaTowField->setFocus();
+    QCOMPARE(Parts(form).watchDelay->Text(), shown);
+    QCOMPARE(Parts(form).watchDelay->Value(), delay);
     QVERIFY(form.watchTimer->IsEnabled());
     form.OnWatchTick();
     QCOMPARE(form.watchTimer->Interval(), delay);
@@ -548,7 +544,7 @@ void TestTForm1::delayFieldKeyboardPasteAndSteps()
 {
     Fixture f;
     MainWindow& form = f.Shown();
-    DelaySpinBox* spin = form.watchDelay;
+    DelaySpinBox* spin = Parts(form).watchDelay;
     spin->setFocus();
     spin->SetText("");
     QTest::keyClicks(spin, "a1b.-+x");
@@ -577,100 +573,37 @@ void TestTForm1::delayFieldKeyboardPasteAndSteps()
     QCOMPARE(spin->Text(), QString("101"));
 }
 
-void TestTForm1::watchSwitch()
-{
-    Fixture f;
-    MainWindow& form = f.Shown();
-    SetClipboard("hello");
-    form.clipboardLines = {"old line"};
-    form.metaTowField->setFocus();
-
-    QTest::mouseClick(form.watchBox, Qt::LeftButton);
-    QVERIFY(form.watchBox->isChecked());
-    QVERIFY(!form.watchDelay->isEnabled());
-    QVERIFY(form.clipboardLines.empty());
-    QVERIFY(ClipboardText().isEmpty());
-    QCOMPARE(Focus(), form.fleetGrid);
-    QVERIFY(form.watchTimer->IsEnabled());
-    QVERIFY(f.seen.messages.isEmpty());  // what was there is never pasted
-
-    QTest::mouseClick(form.watchBox, Qt::LeftButton);
-    QVERIFY(!form.watchBox->isChecked());
-    QVERIFY(form.watchDelay->isEnabled());
-}
-
-void TestTForm1::watchPastesOnATick()
-{
-    Fixture f;
-    MainWindow& form = f.Shown();
-    QTest::mouseClick(form.watchBox, Qt::LeftButton);
-    SetClipboard(Lines({kHeader, "3 5 Cruiser 99.5 2.5 0.5 12.5 F1 IN_ORBIT Rx"}));
-    form.OnWatchTick();
-    QCOMPARE(f.Grid().RowCount(), 3);
-    QCOMPARE(f.Cell(ColShipName, 2), QString("Cruiser"));
-    QVERIFY(ClipboardText().isEmpty());
-    QVERIFY(form.watchTimer->IsEnabled());
-
-    // Anything else copied meanwhile is taken and refused once.
-    SetClipboard("hello");
-    form.OnWatchTick();
-    QCOMPARE(f.seen.messages, QStringList({"Незнакомые данные !!!"}));
-    QVERIFY(ClipboardText().isEmpty());
-    form.OnWatchTick();
-    QCOMPARE(f.seen.messages.size(), 1);
-    QVERIFY(form.watchTimer->IsEnabled());
-}
-
-void TestTForm1::watchTriesAnUnreadableCopyOnce()
-{
-    Fixture f;
-    MainWindow& form = f.Shown();
-    QTest::mouseClick(form.watchBox, Qt::LeftButton);
-    // Text offered, none given (as from an owner slower than the clipboard's timeout).
-    SetClipboard("");
-    form.OnWatchTick();
-    QCOMPARE(f.seen.messages, QStringList({"Пусто в Clipboard ..."}));
-    QVERIFY(QGuiApplication::clipboard()->mimeData()->hasText());  // left as it was
-    form.OnWatchTick();
-    QCOMPARE(f.seen.messages.size(), 1);  // not tried again until the clipboard changes
-    QVERIFY(form.watchTimer->IsEnabled());
-    SetClipboard(Lines({kHeader, "3 5 Cruiser 99.5 2.5 0.5 12.5 F1 IN_ORBIT Rx"}));
-    form.OnWatchTick();
-    QCOMPARE(f.Cell(ColShipName, 2), QString("Cruiser"));
-    QCOMPARE(f.seen.messages.size(), 1);
-}
-
 void TestTForm1::rowCommandsThroughTheMenu()
 {
     Fixture f;
     MainWindow& form = f.Make();
-    form.addRowAction->trigger();
+    Parts(form).addRowAction->trigger();
     QCOMPARE(f.Grid().RowCount(), 3);
     QCOMPARE(f.Cell(0, 2), QString("2"));
 
     f.SetRow(2, {"Scout", "4"});
     f.Grid().SetRow(2);
-    form.clearRowAction->trigger();
+    Parts(form).clearRowAction->trigger();
     QCOMPARE(f.Cell(ColShipName, 2), QString());
     QCOMPARE(f.Cell(0, 2), QString("2"));
 
-    form.deleteLastRowAction->trigger();
+    Parts(form).deleteLastRowAction->trigger();
     QCOMPARE(f.Grid().RowCount(), 2);
-    form.deleteLastRowAction->trigger();  // one data row left: nothing happens
+    Parts(form).deleteLastRowAction->trigger();  // one data row left: nothing happens
     QCOMPARE(f.Grid().RowCount(), 2);
 
-    form.addRowAction->trigger();
-    form.addRowAction->trigger();
+    Parts(form).addRowAction->trigger();
+    Parts(form).addRowAction->trigger();
     f.SetRow(3, {"Big"});
     f.seen.confirmAnswer = false;
-    form.clearTableAction->trigger();
+    Parts(form).clearTableAction->trigger();
     QCOMPARE(f.seen.confirms, QStringList({"Вы желаете удалисть ВСЕ из таблицы ?"}));
     QCOMPARE(f.Grid().RowCount(), 4);
     f.seen.confirmAnswer = true;
-    form.clearTableAction->trigger();
+    Parts(form).clearTableAction->trigger();
     QCOMPARE(f.Grid().RowCount(), 2);
     QCOMPARE(f.Cell(0, 1), QString("1"));
-    form.addRowAction->trigger();
+    Parts(form).addRowAction->trigger();
     QCOMPARE(f.Cell(ColShipName, 2), QString());  // nothing of the old row 2 is back
 }
 
@@ -682,11 +615,11 @@ void TestTForm1::calculationShowsSavesAndFocuses()
     f.SetRow(1, {"A", "2", "10", "5", "2"});
     f.SetRow(2, {"B", "1", "20", "4", "1.5"});
     f.Grid().SetCell(0, 2, "2");
-    form.metaTowField->setFocus();
+    Parts(form).metaTowField->setFocus();
 
-    QTest::mouseClick(form.calculateButton, Qt::LeftButton);
+    QTest::mouseClick(Parts(form).calculateButton, Qt::LeftButton);
     QVERIFY2(f.seen.errors.isEmpty(), qPrintable(f.seen.errors.join('\n')));
-    QCOMPARE(form.speedField->text(), QString("13.000"));
+    QCOMPARE(Parts(form).speedField->text(), QString("13.000"));
     QCOMPARE(f.Cell(ColShipSpeed, 1), QString("20.000"));
     QCOMPARE(f.Cell(ColShipSpeed, 2), QString("6.000"));
     QCOMPARE(f.Grid().RowCount(), 4);
@@ -694,7 +627,7 @@ void TestTForm1::calculationShowsSavesAndFocuses()
     for (int c = 0; c < 8; ++c) summary << f.Cell(c, 3);
     QCOMPARE(summary, QStringList({"RES", "-", "3", "40.000", "14.000", "-", "13.000", "-"}));
     QCOMPARE(f.Grid().Row(), 3);
-    QCOMPARE(Focus(), form.fleetGrid);
+    QCOMPARE(Focus(), Parts(form).fleetGrid);
 
     QCOMPARE(f.Read("~0.col"), QByteArray("N\r\n1\r\n2\r\nRES\r\n"));
     QVERIFY(QFile::exists(f.Path("~7.col")));
@@ -708,11 +641,11 @@ void TestTForm1::commandsTakeTheCellBeingTyped()
     MainWindow& form = f.Shown();
     form.watchTimer->Disable();
     f.SetRow(1, {"A", "", "10", "5", "2"});
-    form.fleetGrid->setFocus();
+    Parts(form).fleetGrid->setFocus();
     f.Grid().SetCurrent(ColShipCount, 1);
     QTest::keyClick(Focus(), Qt::Key_7);
-    QVERIFY(form.fleetGrid->isAncestorOf(Focus()));  // still typing
-    QTest::mouseClick(form.calculateButton, Qt::LeftButton);
+    QVERIFY(Parts(form).fleetGrid->isAncestorOf(Focus()));  // still typing
+    QTest::mouseClick(Parts(form).calculateButton, Qt::LeftButton);
     QCOMPARE(f.Cell(ColShipCount, 2), QString("7"));  // the summary counts the ships just typed
 
     // Closing the window while a cell is typed into saves what was typed.
@@ -727,17 +660,17 @@ void TestTForm1::arithmeticErrorStopsBeforeTheSave()
     Fixture f;
     MainWindow& form = f.Shown();
     f.SetRow(1, {"A", "1", "10", "5", "0"});
-    form.metaTowBox->setChecked(true);
-    form.metaTowField->setText("3");
-    form.speedField->setText("5.000");
-    form.metaTowField->setFocus();
+    Parts(form).metaTowBox->setChecked(true);
+    Parts(form).metaTowField->setText("3");
+    Parts(form).speedField->setText("5.000");
+    Parts(form).metaTowField->setFocus();
     form.Calculate();
     QCOMPARE(f.seen.errors.size(), 1);
-    QCOMPARE(form.speedField->text(), QString("0.000"));
+    QCOMPARE(Parts(form).speedField->text(), QString("0.000"));
     QCOMPARE(f.Grid().RowCount(), 2);  // no summary row
     QVERIFY(!QFile::exists(f.Path("~0.col")));
     QVERIFY(!QFile::exists(f.Path("wMorvane.ini")));
-    QCOMPARE(Focus(), form.metaTowField);
+    QCOMPARE(Focus(), Parts(form).metaTowField);
 }
 
 void TestTForm1::failedSaveAfterCalculationSkipsTheFocus()
@@ -746,13 +679,13 @@ void TestTForm1::failedSaveAfterCalculationSkipsTheFocus()
     MainWindow& form = f.Shown();
     QVERIFY(QDir(f.dir.path()).mkdir("~0.col"));
     f.SetRow(1, {"A", "2", "10", "5", "2"});
-    form.metaTowField->setFocus();
+    Parts(form).metaTowField->setFocus();
     form.Calculate();
     QCOMPARE(f.seen.errors.size(), 1);
     QVERIFY2(f.seen.errors[0].contains("~0.col"), qPrintable(f.seen.errors[0]));
-    QCOMPARE(form.speedField->text(), QString("20.000"));  // the result stays
+    QCOMPARE(Parts(form).speedField->text(), QString("20.000"));  // the result stays
     QCOMPARE(f.Cell(0, 2), QString("RES"));
-    QCOMPARE(Focus(), form.metaTowField);
+    QCOMPARE(Focus(), Parts(form).metaTowField);
 }
 
 void TestTForm1::closeKeepsTheWindowWhenASaveFails()
@@ -786,7 +719,7 @@ void TestTForm1::pasteOfTheWorkedExample()
     f.SetRow(2, {"-", "1", "10.000"});
     SetClipboard(Lines({kHeader, "3 5 Cruiser 99.5 2.5 0.5 12.5 F1 IN_ORBIT Rx", "4 2 Scout 10 1 0 20 in_space Rx",
                         "     2 Scout 10 0 0 0 IN_SPACE Rx", "Total 7"}));
-    form.pasteAction->trigger();
+    Parts(form).pasteAction->trigger();
     QVERIFY(f.seen.messages.isEmpty());
 
     QCOMPARE(f.Grid().RowCount(), 7);
@@ -832,7 +765,7 @@ void TestTForm1::pasteRefusals()
     MainWindow& form = f.Make();
     f.Grid().SetCell(0, 1, "RES");
     if (!clipboard.isEmpty()) SetClipboard(clipboard);
-    form.pasteAction->trigger();
+    Parts(form).pasteAction->trigger();
     QCOMPARE(f.seen.messages, QStringList({message}));
     QCOMPARE(f.Grid().RowCount(), 2);
     QCOMPARE(f.Cell(0, 1), QString("RES"));  // the table is not touched
@@ -882,10 +815,10 @@ void TestTForm1::pasteTakesTheCellBeingTyped()
     f.SetRow(1, {"Old", "1"});
     f.Grid().SetCell(0, 2, "RES");
     f.SetRow(2, {"-", "1", "10.000"});
-    form.fleetGrid->setFocus();
+    Parts(form).fleetGrid->setFocus();
     f.Grid().SetCurrent(ColText, typedRow);
-    QTest::keyClick(form.fleetGrid, Qt::Key_T);      // opens the cell editor
-    QVERIFY(form.fleetGrid->isAncestorOf(Focus()));  // still typing
+    QTest::keyClick(Parts(form).fleetGrid, Qt::Key_T);      // opens the cell editor
+    QVERIFY(Parts(form).fleetGrid->isAncestorOf(Focus()));  // still typing
     QTest::keyClicks(Focus(), "yped");
     SetClipboard(clipboard);
 
@@ -895,7 +828,7 @@ void TestTForm1::pasteTakesTheCellBeingTyped()
         if (ClipboardText().isEmpty()) typedAtRead = f.Cell(ColText, typedRow);
     });
     if (start == "watch") {
-        form.watchBox->setChecked(true);
+        Parts(form).watchBox->setChecked(true);
         form.OnWatchTick();
     } else {
         QTest::keyClick(Focus(), Qt::Key_F5, Qt::ShiftModifier);
@@ -906,7 +839,7 @@ void TestTForm1::pasteTakesTheCellBeingTyped()
 
     // Whatever the keys and the focus do next, an editor left open would write its text now.
     QTest::keyClick(Focus(), Qt::Key_Return);
-    form.calculateButton->setFocus();
+    Parts(form).calculateButton->setFocus();
     QCoreApplication::processEvents();
     QStringList gotTexts;
     for (int r = 1; r < f.Grid().RowCount(); ++r) gotTexts << f.Cell(ColText, r);
@@ -929,24 +862,24 @@ void TestTForm1::pastesNeverInterleave()
     // and the watch ticks.
     bool pastingThen = false;
     auto once = std::make_shared<QMetaObject::Connection>();
-    *once = connect(form.fleetGrid->Model(), &QAbstractItemModel::rowsInserted, this, [&, once] {
+    *once = connect(Parts(form).fleetGrid->Model(), &QAbstractItemModel::rowsInserted, this, [&, once] {
         disconnect(*once);
         QTimer::singleShot(0, this, [&] {
             pastingThen = form.Pasting();
             SetClipboard(second);
-            form.pasteAction->trigger();
-            form.watchBox->setChecked(true);
+            Parts(form).pasteAction->trigger();
+            Parts(form).watchBox->setChecked(true);
             form.OnWatchTick();
         });
     });
-    form.pasteAction->trigger();
+    Parts(form).pasteAction->trigger();
     QVERIFY(pastingThen);
     QStringList names;
     for (int r = 1; r < f.Grid().RowCount(); ++r) names << f.Cell(ColShipName, r);
     QCOMPARE(names, QStringList({"", "Alpha", "Beta", "Gamma"}));
     QCOMPARE(ClipboardText(), second);  // left for the next paste
 
-    form.pasteAction->trigger();
+    Parts(form).pasteAction->trigger();
     QCOMPARE(f.Cell(ColShipName, 5), QString("Other"));
 }
 
@@ -961,14 +894,14 @@ void TestTForm1::rowDeletedDuringAPasteGetsNoCells()
     // While the paste waits after adding the row of the first line, the user deletes that row
     // and adds one of his own at the same place.
     auto once = std::make_shared<QMetaObject::Connection>();
-    *once = connect(form.fleetGrid->Model(), &QAbstractItemModel::rowsInserted, this, [&, once] {
+    *once = connect(Parts(form).fleetGrid->Model(), &QAbstractItemModel::rowsInserted, this, [&, once] {
         disconnect(*once);
         QTimer::singleShot(0, this, [&] {
-            form.deleteLastRowAction->trigger();
-            form.addRowAction->trigger();
+            Parts(form).deleteLastRowAction->trigger();
+            Parts(form).addRowAction->trigger();
         });
     });
-    form.pasteAction->trigger();
+    Parts(form).pasteAction->trigger();
     QStringList names;
     for (int r = 1; r < f.Grid().RowCount(); ++r) names << f.Cell(0, r) + ":" + f.Cell(ColShipName, r);
     QCOMPARE(names, QStringList({"1:", "2:", "3:Beta", "4:Gamma"}));
@@ -981,19 +914,19 @@ void TestTForm1::reportThroughTheHook()
     f.SetRow(1, {"A", "", "10"});
 
     f.seen.saveAnswer.clear();  // cancelled
-    form.reportAction->trigger();
+    Parts(form).reportAction->trigger();
     QCOMPARE(f.Cell(ColShipCount, 1), QString());
     QCOMPARE(QDir(f.dir.path()).entryList(QDir::Files), QStringList());
 
     f.seen.saveAnswer = f.Path("rep.TXT");
-    form.reportAction->trigger();
+    Parts(form).reportAction->trigger();
     QVERIFY2(f.seen.errors.isEmpty(), qPrintable(f.seen.errors.join('\n')));
     QCOMPARE(f.Cell(ColShipCount, 1), QString("0"));
     const QByteArray report = f.Read("rep.TXT");
     QVERIFY2(report.startsWith("Vornex.   Date = "), report.constData());
 
     f.seen.saveAnswer = f.Path("no/such/folder/rep.TXT");
-    form.reportAction->trigger();
+    Parts(form).reportAction->trigger();
     QCOMPARE(f.seen.errors.size(), 1);
 }
 
@@ -1032,13 +965,13 @@ void TestTForm1::reportThroughTheRealDialog()
         });
     };
     answer(true);
-    form.reportAction->trigger();
+    Parts(form).reportAction->trigger();
     QVERIFY(QFile::exists(f.Path("report.TXT")));
 
     // The next time the dialog offers the name chosen last.
     QFile::remove(f.Path("report.TXT"));
     answer(false);
-    form.reportAction->trigger();
+    Parts(form).reportAction->trigger();
     QCOMPARE(QFileInfo(offered).fileName(), QString("report.TXT"));
     QVERIFY(!QFile::exists(f.Path("report.TXT")));
 }
@@ -1058,25 +991,25 @@ void TestTForm1::speedFieldNeverLooksFocused()
 {
     Fixture f;
     MainWindow& form = f.Shown();
-    form.speedField->setText("13.000");
-    const QColor highlight = form.speedField->palette().color(QPalette::Active, QPalette::Highlight);
+    Parts(form).speedField->setText("13.000");
+    const QColor highlight = Parts(form).speedField->palette().color(QPalette::Active, QPalette::Highlight);
     auto looksPlain = [&](const char* how) {
-        QCOMPARE(Focus(), form.fleetGrid);
-        QVERIFY2(!form.speedField->hasSelectedText(), how);
-        QVERIFY2(CountNear(form.speedField->grab().toImage(), highlight) == 0, how);
+        QCOMPARE(Focus(), Parts(form).fleetGrid);
+        QVERIFY2(!Parts(form).speedField->hasSelectedText(), how);
+        QVERIFY2(CountNear(Parts(form).speedField->grab().toImage(), highlight) == 0, how);
     };
 
-    form.fleetGrid->setFocus();
-    QTest::keyClick(form.fleetGrid, Qt::Key_Tab);
+    Parts(form).fleetGrid->setFocus();
+    QTest::keyClick(Parts(form).fleetGrid, Qt::Key_Tab);
     looksPlain("Tab from the grid");
-    form.metaTowField->setFocus();
-    QTest::keyClick(form.metaTowField, Qt::Key_Tab, Qt::ShiftModifier);
+    Parts(form).metaTowField->setFocus();
+    QTest::keyClick(Parts(form).metaTowField, Qt::Key_Tab, Qt::ShiftModifier);
     looksPlain("Shift+Tab from the metatechnology field");
-    QTest::mouseDClick(form.speedField, Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseDClick(Parts(form).speedField, Qt::LeftButton, {}, QPoint(10, 10));
     looksPlain("a double click");
-    QTest::mousePress(form.speedField, Qt::LeftButton, {}, QPoint(2, 10));
-    QTest::mouseMove(form.speedField, QPoint(100, 10));
-    QTest::mouseRelease(form.speedField, Qt::LeftButton, {}, QPoint(100, 10));
+    QTest::mousePress(Parts(form).speedField, Qt::LeftButton, {}, QPoint(2, 10));
+    QTest::mouseMove(Parts(form).speedField, QPoint(100, 10));
+    QTest::mouseRelease(Parts(form).speedField, Qt::LeftButton, {}, QPoint(100, 10));
     looksPlain("a drag over the text");
 }
 
@@ -1085,14 +1018,14 @@ void TestTForm1::disabledDelayFieldIsDarkGreyOnSilver()
 {
     Fixture f;
     MainWindow& form = f.Shown();
-    QTest::mouseClick(form.watchBox, Qt::LeftButton);
-    QVERIFY(!form.watchDelay->isEnabled());
-    QCOMPARE(form.watchDelay->Text(), QString("100"));
-    QCOMPARE(form.watchDelay->palette().color(QPalette::Disabled, QPalette::Text), QColor(0x80, 0x80, 0x80));
+    QTest::mouseClick(Parts(form).watchBox, Qt::LeftButton);
+    QVERIFY(!Parts(form).watchDelay->isEnabled());
+    QCOMPARE(Parts(form).watchDelay->Text(), QString("100"));
+    QCOMPARE(Parts(form).watchDelay->palette().color(QPalette::Disabled, QPalette::Text), QColor(0x80, 0x80, 0x80));
 
     // The digits as drawn: the darkest pixel of the text is the grey, on the silver ground.
-    const QImage image = form.watchDelay->grab().toImage();
-    const QRect text = form.watchDelay->findChild<QLineEdit*>()->geometry().adjusted(2, 2, -2, -2);
+    const QImage image = Parts(form).watchDelay->grab().toImage();
+    const QRect text = Parts(form).watchDelay->findChild<QLineEdit*>()->geometry().adjusted(2, 2, -2, -2);
     int darkest = 255;
     for (int y = text.top(); y <= text.bottom(); ++y)
         for (int x = text.left(); x <= text.right(); ++x) darkest = std::min(darkest, qGray(image.pixel(x, y)));
@@ -1103,7 +1036,7 @@ void TestTForm1::disabledDelayFieldIsDarkGreyOnSilver()
 void TestTForm1::currentCellIsSelectedAfterCommandsPasteLoadAndCalculation()
 {
     auto selected = [](MainWindow& form, const char* after) {
-        GridView* g = form.fleetGrid;
+        GridView* g = Parts(form).fleetGrid;
         QCoreApplication::processEvents();
         QVERIFY2(g->currentIndex() == g->model()->index(form.Grid().Row() - 1, form.Grid().Col() - 1), after);
         QVERIFY2(g->selectionModel()->isSelected(g->currentIndex()), after);
@@ -1123,20 +1056,20 @@ void TestTForm1::currentCellIsSelectedAfterCommandsPasteLoadAndCalculation()
     selected(form, "load");
 
     f.Grid().SetCurrent(ColShipCount, 5);
-    form.deleteLastRowAction->trigger();
+    Parts(form).deleteLastRowAction->trigger();
     selected(form, "F8 on the current last row");
     f.Grid().SetCurrent(ColShipMass, 3);
-    form.clearTableAction->trigger();
+    Parts(form).clearTableAction->trigger();
     selected(form, "Ctrl+F8 from row 3");
 
     f.Grid().SetCurrent(ColShipCount, 1);
     SetClipboard(Lines({kHeader, "3 5 Cruiser 99.5 2.5 0.5 12.5 F1 IN_ORBIT Rx", "4 2 Scout 10 1 0 20 in_space Rx"}));
-    form.pasteAction->trigger();
+    Parts(form).pasteAction->trigger();
     selected(form, "paste");
-    QTest::mouseClick(form.calculateButton, Qt::LeftButton);
+    QTest::mouseClick(Parts(form).calculateButton, Qt::LeftButton);
     QVERIFY(f.seen.errors.isEmpty());
     selected(form, "calculation");
-    form.deleteLastRowAction->trigger();
+    Parts(form).deleteLastRowAction->trigger();
     selected(form, "F8 on the summary row after a calculation");
 }
 

@@ -1,10 +1,12 @@
 // The clipboard watch of the main window on the offscreen platform, whose clipboard lives in this
-// process: a text put back at once after a paste (as clipboard managers do) is left alone, and
-// the timer ticks only when there is something to do.
+// process: its switch, the paste on a tick, a text put back at once after a paste (as clipboard
+// managers do) left alone, a failed paste that stops it until the player acts, and the timer that
+// ticks only when there is something to do.
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -14,6 +16,7 @@
 #include "app/gridview.h"
 #include "app/mainwindow.h"
 #include "app/qtext.h"
+#include "app/tests/windowparts.h"
 #include "platform/clipboard.h"
 
 namespace {
@@ -42,6 +45,9 @@ struct Fixture {
     QString Name(int row) { return FromCp(form->Grid().Cell(1, row)); }
 };
 
+// The first tick's visible effect: the focus went into the grid.
+bool GridHasFocus(const MainWindow& form) { return QApplication::focusWidget() == Parts(form).fleetGrid; }
+
 void SetClipboard(const QString& text) { QGuiApplication::clipboard()->setText(text); }
 QString ClipboardText() { return QGuiApplication::clipboard()->text(); }
 
@@ -60,12 +66,75 @@ class TestWatch : public QObject {
 private slots:
     void init() { QGuiApplication::clipboard()->clear(); }
 
+    void watchSwitch()
+    {
+        Fixture f;
+        MainWindow& form = f.Shown();
+        SetClipboard("hello");
+        form.clipboardLines = {"old line"};
+        Parts(form).metaTowField->setFocus();
+
+        QTest::mouseClick(Parts(form).watchBox, Qt::LeftButton);
+        QVERIFY(Parts(form).watchBox->isChecked());
+        QVERIFY(!Parts(form).watchDelay->isEnabled());
+        QVERIFY(form.clipboardLines.empty());
+        QVERIFY(ClipboardText().isEmpty());
+        QCOMPARE(QApplication::focusWidget(), Parts(form).fleetGrid);
+        QVERIFY(form.watchTimer->IsEnabled());
+        QVERIFY(f.messages.isEmpty());  // what was there is never pasted
+
+        QTest::mouseClick(Parts(form).watchBox, Qt::LeftButton);
+        QVERIFY(!Parts(form).watchBox->isChecked());
+        QVERIFY(Parts(form).watchDelay->isEnabled());
+    }
+
+    void watchPastesOnATick()
+    {
+        Fixture f;
+        MainWindow& form = f.Shown();
+        QTest::mouseClick(Parts(form).watchBox, Qt::LeftButton);
+        SetClipboard(Copy("Cruiser"));
+        form.OnWatchTick();
+        QCOMPARE(f.form->Grid().RowCount(), 3);
+        QCOMPARE(f.Name(2), QString("Cruiser"));
+        QVERIFY(ClipboardText().isEmpty());
+        QVERIFY(form.watchTimer->IsEnabled());
+
+        // Anything else copied meanwhile is taken and refused once.
+        SetClipboard("hello");
+        form.OnWatchTick();
+        QCOMPARE(f.messages, QStringList({"Незнакомые данные !!!"}));
+        QVERIFY(ClipboardText().isEmpty());
+        form.OnWatchTick();
+        QCOMPARE(f.messages.size(), 1);
+        QVERIFY(form.watchTimer->IsEnabled());
+    }
+
+    void watchTriesAnUnreadableCopyOnce()
+    {
+        Fixture f;
+        MainWindow& form = f.Shown();
+        QTest::mouseClick(Parts(form).watchBox, Qt::LeftButton);
+        // Text offered, none given (as from an owner slower than the clipboard's timeout).
+        SetClipboard("");
+        form.OnWatchTick();
+        QCOMPARE(f.messages, QStringList({"Пусто в Clipboard ..."}));
+        QVERIFY(QGuiApplication::clipboard()->mimeData()->hasText());  // left as it was
+        form.OnWatchTick();
+        QCOMPARE(f.messages.size(), 1);  // not tried again until the clipboard changes
+        QVERIFY(form.watchTimer->IsEnabled());
+        SetClipboard(Copy("Cruiser"));
+        form.OnWatchTick();
+        QCOMPARE(f.Name(2), QString("Cruiser"));
+        QCOMPARE(f.messages.size(), 1);
+    }
+
     void textPutBackAtOnceIsLeftAlone()
     {
         Fixture f;
         MainWindow& form = f.Shown();
         form.OnWatchTick();  // past the first tick
-        QTest::mouseClick(form.watchBox, Qt::LeftButton);
+        QTest::mouseClick(Parts(form).watchBox, Qt::LeftButton);
 
         SetClipboard(Copy("Cruiser"));
         form.OnWatchTick();
@@ -96,8 +165,8 @@ private slots:
         QCOMPARE(f.Rows(), 3);
 
         // The paste command always pastes.
-        form.fleetGrid->setFocus();
-        form.pasteAction->trigger();
+        Parts(form).fleetGrid->setFocus();
+        Parts(form).pasteAction->trigger();
         QCOMPARE(f.Rows(), 4);
         QCOMPARE(f.Name(4), QString("Scout"));
         QVERIFY(ClipboardText().isEmpty());
@@ -109,7 +178,7 @@ private slots:
         MainWindow& form = f.Shown();
         form.OnWatchTick();
         SetClipboard(Copy("Stale"));
-        QTest::mouseClick(form.watchBox, Qt::LeftButton);
+        QTest::mouseClick(Parts(form).watchBox, Qt::LeftButton);
         QVERIFY(ClipboardText().isEmpty());
         SetClipboard(Copy("Stale"));
         form.OnWatchTick();
@@ -121,17 +190,19 @@ private slots:
     {
         Fixture f;
         MainWindow& form = f.Shown();
-        QTRY_VERIFY_WITH_TIMEOUT(!form.firstTick, 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(GridHasFocus(form), 3000);  // the first tick
         QSignalSpy ticks(form.watchTimer, &WatchTimer::Ticked);
         QTest::qWait(450);
         QCOMPARE(ticks.count(), 0);  // watch off: nothing to do
         QVERIFY(form.watchTimer->IsEnabled());
 
-        QTest::mouseClick(form.watchBox, Qt::LeftButton);
-        QTest::qWait(150);  // the switch-on emptied the clipboard: one look at it
+        // The switch-on emptied the clipboard: one look at it, then none while nobody copies.
+        ticks.clear();
+        QTest::mouseClick(Parts(form).watchBox, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(ticks.count(), 1, 5000);
         ticks.clear();
         QTest::qWait(450);
-        QCOMPARE(ticks.count(), 0);  // watch on, nobody copies
+        QCOMPARE(ticks.count(), 0);
 
         // A copy wakes the watch, which takes it at its next tick.
         SetClipboard(Copy("Cruiser"));
@@ -148,24 +219,57 @@ private slots:
             f.rowsInsideAbout = f.Rows();
         };
         MainWindow& form = f.Shown();
-        QTRY_VERIFY_WITH_TIMEOUT(!form.firstTick, 3000);
-        QTest::mouseClick(form.watchBox, Qt::LeftButton);
-        QTest::mouseClick(form.aboutButton, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(GridHasFocus(form), 3000);  // the first tick
+        QTest::mouseClick(Parts(form).watchBox, Qt::LeftButton);
+        QTest::mouseClick(Parts(form).aboutButton, Qt::LeftButton);
         QCOMPARE(f.rowsInsideAbout, 1);  // the timer is off while the box is open
         QVERIFY(form.watchTimer->IsEnabled());
         QTRY_COMPARE_WITH_TIMEOUT(f.Rows(), 2, 2000);
+    }
+
+    // A paste that fails part way (a mass past the range of a double) shows its error, keeps the
+    // rows before the failing line, and leaves the watch off until the player acts: then a copy
+    // made meanwhile is taken.
+    void pasteFailingPartWayStopsTheWatchUntilThePlayerActs()
+    {
+        Fixture f;
+        MainWindow& form = f.Shown();
+        QTRY_VERIFY_WITH_TIMEOUT(GridHasFocus(form), 3000);  // the first tick
+        QTest::mouseClick(Parts(form).watchBox, Qt::LeftButton);
+        SetClipboard(
+            QStringLiteral("GRP # NAME WEIGHT DRV Q CSPEED FLEET STATE RACE\r\n"
+                           "1 2 Alpha 10 2.5 0.5 12.5 F1 IN_ORBIT Rx\r\n"
+                           "2 3 Huge 1.7e308 2.5 1.7e308 12.5 F1 IN_ORBIT Rx\r\n"
+                           "3 4 Late 10 2.5 0.5 12.5 F1 IN_ORBIT Rx\r\n"));
+        QTRY_VERIFY_WITH_TIMEOUT(!f.messages.isEmpty(), 3000);
+        QCOMPARE(f.messages, QStringList({"error: Переполнение при вычислении массы"}));
+        QCOMPARE(f.Rows(), 2);
+        QCOMPARE(f.Name(2), QString("Alpha"));
+        QVERIFY(Parts(form).watchBox->isChecked());  // the box keeps the player's choice
+
+        // Off: a new copy stays on the clipboard for many delays.
+        SetClipboard(Copy("Next"));
+        QTest::qWait(4 * Parts(form).watchDelay->Value() + 200);
+        QCOMPARE(f.Rows(), 2);
+        QCOMPARE(ClipboardText(), Copy("Next"));
+
+        // The player opens and closes the about box: the watch runs again and takes the copy.
+        QTest::mouseClick(Parts(form).aboutButton, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(f.Rows(), 3, 3000);
+        QCOMPARE(f.Name(3), QString("Next"));
+        QVERIFY(ClipboardText().isEmpty());
+        QCOMPARE(f.messages.size(), 1);
     }
 
     void firstTickComesOnceTheTimerIsOn()
     {
         Fixture f;
         MainWindow& form = f.Shown();
-        form.watchDelay->setFocus();  // before the first tick
+        Parts(form).watchDelay->setFocus();  // before the first tick
         QTest::qWait(700);
-        QVERIFY(form.firstTick);
-        form.metaTowField->setFocus();
-        QTRY_VERIFY_WITH_TIMEOUT(!form.firstTick, 2000);
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form.fleetGrid));
+        QCOMPARE(QApplication::focusWidget(), Parts(form).watchDelay);  // no tick has moved it
+        Parts(form).metaTowField->setFocus();
+        QTRY_VERIFY_WITH_TIMEOUT(GridHasFocus(form), 2000);
     }
 };
 

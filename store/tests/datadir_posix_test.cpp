@@ -147,6 +147,8 @@ TEST(ChooseDataDir, ReadOnlyMountedProgramFolderGivesTheUserFolder)
             return dir + (fs::is_directory(user) ? " (created)" : " (missing)");
         },
         why);
+    // Root can always make one; a user only where user namespaces are allowed.
+    if (got.empty() && ::geteuid() == 0) FAIL() << "no read-only bind mount can be made as root: " << why;
     if (got.empty()) GTEST_SKIP() << "no read-only bind mount can be made here: " << why;
     EXPECT_EQ(got, user + "/ (created)");
     EXPECT_TRUE(fs::is_directory(user));

@@ -1,12 +1,16 @@
 // Files on POSIX systems only: size limits, mode bits, links, named pipes and devices.
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <string>
 
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "store/files.h"
@@ -63,13 +67,53 @@ TEST(WriteFileAtomic, ReplacesTheFileBehindALink)
     EXPECT_EQ(tmp.Names(), (std::set<std::string>{"link.ini", "real.ini"}));
 }
 
+// Permission bits do not stop the superuser, so the suite run as root makes the write as the
+// user nobody, in a child process.
 TEST(WriteFileAtomic, RefusesAReadOnlyFile)
 {
-    if (::geteuid() == 0) GTEST_SKIP() << "the superuser may write any file";
     TempFolder tmp;
     tmp.Put("f.txt", "old");
     ASSERT_EQ(::chmod(tmp.Path("f.txt").c_str(), 0444), 0);
-    ExpectFileErrorNaming([&] { WriteFileAtomic(tmp.Path("f.txt"), "new"); }, tmp.Path("f.txt"));
+    auto refused = [&]() -> std::string {
+        try {
+            WriteFileAtomic(tmp.Path("f.txt"), "new");
+            return "no FileError";
+        } catch (const FileError& e) {
+            const std::string what = e.what();
+            return what.find(tmp.Path("f.txt")) == std::string::npos ? "the message does not name the file: " + what
+                                                                     : "";
+        }
+    };
+    if (::geteuid() != 0) {
+        EXPECT_EQ(refused(), "");
+    } else {
+        constexpr uid_t kNobody = 65534;
+        ASSERT_EQ(::chown(tmp.Dir().c_str(), kNobody, kNobody), 0);
+        ASSERT_EQ(::chown(tmp.Path("f.txt").c_str(), kNobody, kNobody), 0);
+        int out[2];
+        ASSERT_EQ(::pipe(out), 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(out[0]);
+            std::string said;
+            if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+                said = std::string("cannot become the user nobody: ") + std::strerror(errno);
+            else
+                said = refused();
+            (void)!::write(out[1], said.data(), said.size());
+            ::_exit(0);
+        }
+        ::close(out[1]);
+        std::string said;
+        char buf[512];
+        ssize_t n;
+        while ((n = ::read(out[0], buf, sizeof buf)) > 0) said.append(buf, static_cast<size_t>(n));
+        ::close(out[0]);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child run as nobody did not end well";
+        EXPECT_EQ(said, "") << "as nobody";
+    }
     EXPECT_EQ(tmp.Get("f.txt"), "old");
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -200,6 +201,19 @@ TEST(FleetTableTest, FillBlankCellsWithoutDataRowsChangesNothing)
     EXPECT_EQ(g.RowCount(), 1);
 }
 
+// The cells changed between two changes of the rows or of the current cell, in an order of their
+// own: the order among them is no promise to a view, their place among the others is.
+std::vector<std::string> CellsInAnyOrder(std::vector<std::string> events)
+{
+    auto run = events.begin();
+    while (run != events.end()) {
+        auto end = std::find_if(run, events.end(), [](const std::string& e) { return e.rfind("cell ", 0) != 0; });
+        std::sort(run, end);
+        run = end == events.end() ? end : end + 1;
+    }
+    return events;
+}
+
 // A view follows the table through these notifications alone.
 TEST(FleetTableTest, CommandNotifications)
 {
@@ -241,7 +255,7 @@ TEST(FleetTableTest, CommandNotifications)
         RecordingListener rec;
         g.SetListener(&rec);
         c.command(g);
-        EXPECT_EQ(rec.events, c.want) << c.name;
+        EXPECT_EQ(CellsInAnyOrder(rec.events), CellsInAnyOrder(c.want)) << c.name;
     }
 }
 

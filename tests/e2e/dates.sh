@@ -19,14 +19,7 @@ LC_ALL=ar_EG.UTF-8 LANG=ar_EG.UTF-8 start_app
 wait_first_tick
 
 note "the report's date line"
-grid_popup
-wait_popup
-key Up Up Return           # from the bottom: "Очистить ВСЮ таблицу", then the report item
-wait_dialog >/dev/null
-key ctrl+a
-type_text fleet
-key Return
-wait_no_dialog
+make_report fleet
 wait_until 5 test -s "$APPDIR/fleet.TXT" || fail "no report fleet.TXT in the program folder"
 line1=$(head -1 "$APPDIR/fleet.TXT" | tr -d '\r' | iconv -f CP1251 -t UTF-8)
 [[ $line1 == 'Vornex.   Date = '* ]] || fail "line 1 of the report is \"$line1\""

@@ -74,7 +74,7 @@ e2e_cleanup() {
     local rc=$?
     set +e
     trap '' PIPE   # a reader that went away must not cut the clean-up short
-    if [ $rc -ne 0 ]; then
+    if [ $rc -ne 0 ] && [ $rc -ne 77 ]; then
         echo "== $E2E_NAME failed (exit $rc); folder $E2E_TMP" >&2
         if [ -n "$XVFB_PID" ] && [ -n "${DISPLAY:-}" ]; then
             import -window root "$E2E_OUT/$E2E_NAME-failure.png" >/dev/null 2>&1 &&
@@ -121,6 +121,12 @@ e2e_cleanup() {
 }
 trap e2e_cleanup EXIT
 trap 'exit 130' INT TERM
+
+# skip_test WHY: this test cannot run here; CTest shows it skipped (SKIP_RETURN_CODE 77).
+skip_test() {
+    echo "SKIP: $*" >&2
+    exit 77
+}
 
 track() { E2E_PIDS+=("$1"); }
 
@@ -264,9 +270,57 @@ window_title() {
 
 window_is_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
 
-# The first timer tick moves the focus into the grid half a second after the window is made; it
-# gives no sign outside the program, so this waits three times as long.
-wait_first_tick() { sleep 1.5; }
+# The first timer tick moves the focus into the grid half a second after the window is made. The
+# grid then draws a frame round its current cell (the grid's one coloured area): the top edge of
+# that area differs from the line two pixels inside it, which is the same colour without the focus.
+# A poll, since a loaded machine, the sanitizer build or Wine may take seconds over it.
+# A window on a Wayland compositor's own protocol has no X window (WID is empty) to take a
+# picture of: there the wait stays three times the half second.
+FIRST_TICK_WAIT=60
+wait_first_tick() {
+    if [ -z "${WID:-}" ]; then
+        sleep 1.5
+        return
+    fi
+    wait_until "$FIRST_TICK_WAIT" grid_has_focus || {
+        grid_has_focus >&2 || true
+        fail "no frame round the grid's current cell within $FIRST_TICK_WAIT s:" \
+            "the first tick did not put the focus into the grid"
+    }
+}
+
+# grid_has_focus: a picture of the window shows the frame round the current cell (see above).
+grid_has_focus() {
+    import -window "$WID" png:- >"$E2E_TMP/focus-probe.png" 2>"$E2E_TMP/focus-probe.log" || {
+        echo "no picture of the window: $(head -1 "$E2E_TMP/focus-probe.log")"
+        return 1
+    }
+    current_cell_framed "$E2E_TMP/focus-probe.png"
+}
+
+# current_cell_framed PICTURE: the grid's rows near its top (y 60 to 180 of the client area) hold a
+# coloured area, the current cell, whose top edge differs from its inside along a third of its
+# width or more.
+current_cell_framed() {
+    convert "$1" -crop 622x120+0+60 +repage -depth 8 txt:- | awk -F'[,:() ]+' '
+        NR > 1 {
+            x = $1; y = $2; px[x, y] = $3 "," $4 "," $5
+            hi = $3; lo = $3
+            if ($4 > hi) hi = $4; if ($5 > hi) hi = $5
+            if ($4 < lo) lo = $4; if ($5 < lo) lo = $5
+            if (hi - lo > 60) {
+                if (!n++) { x0 = x1 = x; y0 = y1 = y }
+                if (x < x0) x0 = x; if (x > x1) x1 = x; if (y < y0) y0 = y; if (y > y1) y1 = y
+            }
+        }
+        END {
+            if (n < 50) { print "no current cell drawn near the top of the grid"; exit 1 }
+            for (x = x0 + 2; x <= x1 - 2; x++) { w++; if (px[x, y0] != px[x, y0 + 2]) framed++ }
+            printf "current cell at %d,%d to %d,%d: framed along %d of %d pixels\n",
+                x0, y0 + 60, x1, y1 + 60, framed, w
+            exit !(framed * 3 > w)  # a dotted frame (Windows) differs at every other pixel
+        }'
+}
 
 app_running() { kill -0 "$APP_PID" 2>/dev/null; }
 
@@ -521,11 +575,28 @@ expect_ini_bytes() {
     fi
 }
 
+# The authors' lines the program writes into the settings file and the report.
+PRODUCT_COPYRIGHT='(c) 2002 Tavrena Team'
+PRODUCT_WEB='tavrena.example.org/wmorvane/'
+
 # The COMMON section as the close writes it, for expect_ini_bytes.
 common_lines() {
     printf '%s\n' '[COMMON]' 'Vornex=for Tavrena' 'NamePrg=wMorvane' 'Version=1.3  (03.11.2002)' \
-        'AnyInfo=Use with Vexar via Clipboard' "(c)=$(product_text kCopyright)" "http=$(product_text kWebAddress)" \
+        'AnyInfo=Use with Vexar via Clipboard' "(c)=$PRODUCT_COPYRIGHT" "http=$PRODUCT_WEB" \
         'DateClosePrg=*'
+}
+
+# make_report NAME: the grid's popup menu's report item ("Результат - в текст файл."), then NAME
+# typed into the save dialog.
+make_report() {
+    grid_popup
+    wait_popup
+    key Up Up Return           # from the bottom: "Очистить ВСЮ таблицу", then the report item
+    wait_dialog >/dev/null
+    key ctrl+a
+    type_text "$1"
+    key Return
+    wait_no_dialog
 }
 
 # product_text NAME: one of the program's own lines (copyright, web address) from its source.

@@ -32,22 +32,9 @@ expected_report() {
         ' RES|        -         |    3|     40.000|     14.000|    -|    13.000|-' \
         "$EQ" \
         '1.3  (03.11.2002)' \
-        "$(ini_value COMMON '(c)')" \
-        "$(ini_value COMMON http)" \
+        "$PRODUCT_COPYRIGHT" \
+        "$PRODUCT_WEB" \
         ''
-}
-
-# make_report NAME: the popup menu's report item, then NAME typed into the save dialog.
-make_report() {
-    grid_popup
-    wait_popup
-    key Up Up Return           # from the bottom: "Очистить ВСЮ таблицу", then the report item
-    local d
-    d=$(wait_dialog)
-    key ctrl+a
-    type_text "$1"
-    key Return
-    wait_no_dialog
 }
 
 # check_report FILE META_LINE...

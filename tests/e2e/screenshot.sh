@@ -18,5 +18,19 @@ sleep 0.3
 rm -f "$E2E_SHOT"
 import -window "$WID" -frame "$E2E_SHOT" || fail "import could not take the picture"
 [ -s "$E2E_SHOT" ] || fail "no picture written"
+# The whole window in its frame: the 622x443 client area and a few borders.
+read -r w h < <(identify -format '%w %h\n' "$E2E_SHOT")
+[ "$w" -ge 622 ] && [ "$w" -le 680 ] && [ "$h" -ge 443 ] && [ "$h" -le 540 ] ||
+    fail "the picture is ${w}x$h, not the 622x443 window in its frame"
+# Each of the table's eight captions is drawn: dark text in its cell of the caption row (client
+# y 72 to 88; the columns 36, 96, 64 ... wide from x 8).
+import -window "$WID" "$E2E_TMP/client.png" || fail "import could not take the client area"
+x=8
+for width in 36 96 64 64 64 64 64 140; do
+    dark=$(convert "$E2E_TMP/client.png" -crop "$((width - 4))x16+$((x + 2))+72" +repage -colorspace gray \
+        -threshold 50% -negate -format '%[fx:round(w*h*mean)]' info:)
+    [ "$dark" -ge 10 ] || fail "the caption at x $x of the picture holds no text ($dark dark pixels)"
+    x=$((x + width))
+done
 close_app
 note "picture: $E2E_SHOT"

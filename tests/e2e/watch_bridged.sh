@@ -32,6 +32,7 @@ as_nobody() { "${NOBODY_RUN[@]}" "$@"; }
 xdotool() { as_nobody xdotool "$@"; }
 xclip() { as_nobody xclip "$@"; }
 xprop() { as_nobody xprop "$@"; }
+import() { as_nobody import "$@"; }
 # Sway closes a window on its own command (WM_DELETE_WINDOW); it knows no _NET_CLOSE_WINDOW.
 wmctrl() { [ "$1 $2 $3" = "-i -c $WID" ] && as_nobody env SWAYSOCK="$SOCK" swaymsg "[id=$WID] kill" >/dev/null; }
 # The harness's own runs xdotool under timeout, which knows no shell functions.
@@ -63,13 +64,30 @@ wait_first_tick
 click_watch
 sleep 0.5
 
-# wl_copy TEXT: a Wayland program copies TEXT, and keeps offering it until another copy.
+# wl_copy TEXT: a Wayland program copies TEXT, and keeps offering it until another copy or an
+# emptying takes its place; WL_COPY_PID is its process.
 wl_copy() {
-    printf '%s' "$1" | "${NOBODY_RUN[@]}" wl-copy >/dev/null 2>&1 &
-    track $!
-    sleep 1.5   # the bridge offers it on the X11 clipboard, the watch looks
+    printf '%s' "$1" | "${NOBODY_RUN[@]}" wl-copy --foreground >/dev/null 2>&1 &
+    WL_COPY_PID=$!
+    track "$WL_COPY_PID"
 }
+wl_copy_gone() { ! kill -0 "$WL_COPY_PID" 2>/dev/null; }
 x11_holds() { clipboard_is_text "$1"; }
+
+# taken: the watch took the copy: the emptying of the X11 clipboard reached the Wayland side and
+# ended the copier, and the X11 clipboard is empty.
+taken() {
+    wait_until 10 wl_copy_gone || fail "the copy was not taken: the Wayland copier still offers it"
+    expect_clipboard_empty
+}
+
+# left_alone TEXT: the copy came over the bridge (the X11 clipboard holds it), and after the
+# watch's turns (ten polling delays after the change it heard of) it is still offered.
+left_alone() {
+    wait_until 10 x11_holds "$1" || fail "the copy did not come over the bridge"
+    sleep 1   # ten polling delays
+    x11_holds "$1" && ! wl_copy_gone || fail "the same text came through the bridge again and was taken"
+}
 clipboard_is_text() {
     local t
     t=$(xclip -o -selection clipboard 2>/dev/null) || return 1
@@ -81,20 +99,20 @@ B=$(crlf "$VIEWER_HEADER" '7 3 Scout 10 1 0 20 F7 IN_SPACE Rx')
 
 note "a copy through the bridge is pasted"
 wl_copy "$A"
-expect_clipboard_empty
+taken
 
 note "the same rows copied again three seconds later are left alone"
-sleep 1.5
+sleep 3
 wl_copy "$A"
-x11_holds "$A" || fail "the same text came through the bridge again and was taken"
+left_alone "$A"
 
 note "other rows are pasted at once"
 wl_copy "$B"
-expect_clipboard_empty
+taken
 
 note "the same again, left alone; Shift+F5 pastes it"
 wl_copy "$B"
-x11_holds "$B" || fail "the same text came through the bridge again and was taken"
+left_alone "$B"
 key shift+F5
 wait_until 3 clipboard_empty || fail "Shift+F5 did not take the text"
 sleep 0.5

@@ -6,12 +6,16 @@
 //    or the exit of its n-th file system call, for every n. Files change only through those
 //    calls, so this reaches every state the folder can be in.
 //  - A failure injected at every file system call of the save (the call is skipped and returns
-//    EIO): the save must report a FileError naming a file, or succeed when the call did not
-//    matter; it never leaves a half file or a temporary file behind.
+//    EIO): a failed call that the file's replacement depends on is reported as a FileError naming
+//    that file, the files renamed before it new and the rest old; any other call's failure leaves
+//    the save whole. Neither leaves a half file or a temporary file behind.
+//  - Followed to the disk: every file is written, flushed, renamed into place, and its folder
+//    flushed after the rename, in that order; a crash of the machine keeps the files too.
 //  - Killed by the clock: a table of 50000 rows, SIGKILL after delays swept over the save's time.
 // After each run the folder is checked file by file, then loaded: the loader must take the
 // folder as it is and sweep away the temporary files of the killed save.
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstring>
@@ -24,6 +28,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include <fcntl.h>
@@ -216,7 +221,7 @@ int CheckFolder(const Folder& folder, const Files& old, const Files& neu, pid_t 
 #if defined(__x86_64__)
 
 // Runs the save in a traced child. The child stops itself before the save (SIGSTOP) and marks
-// its end (SIGUSR2); on(stop index, registers) is called at every system-call stop in between and
+// its end (SIGUSR2); on(child, registers) is called at every system-call stop in between and
 // answers what to do with the child.
 enum class Act { Go, Kill, FailCall };
 
@@ -279,7 +284,8 @@ ChildEnd TracedSave(const Scenario& s, const std::string& dir, OnStop on)
                 continue;
             }
             if (!inSave) continue;
-            const Act act = on(end.stops++, regs);
+            ++end.stops;
+            const Act act = on(child, regs);
             if (act == Act::Kill) {
                 ::kill(child, SIGKILL);
                 ::waitpid(child, &status, 0);
@@ -319,6 +325,164 @@ bool IsFileCall(long nr)
     return calls.count(nr) > 0;
 }
 
+// A string in the traced child's memory.
+std::string PeekString(pid_t pid, unsigned long long address)
+{
+    std::string s;
+    for (;;) {
+        errno = 0;
+        const long word = ::ptrace(PTRACE_PEEKDATA, pid, reinterpret_cast<void*>(address + s.size()), nullptr);
+        if (errno != 0) return s;
+        const char* bytes = reinterpret_cast<const char*>(&word);
+        for (size_t i = 0; i < sizeof word; ++i) {
+            if (bytes[i] == '\0') return s;
+            s += bytes[i];
+        }
+    }
+}
+
+std::string Normal(const std::string& path)
+{
+    std::string s = fs::path(path).lexically_normal().string();
+    if (s.size() > 1 && s.back() == '/') s.pop_back();
+    return s;
+}
+
+// What a traced save asked of the disk, call by call: each call with the file it is about (its
+// path, or the path its descriptor was opened with) and whether it succeeded.
+class DiskLog {
+public:
+    struct Call {
+        long nr = -1;
+        std::string path, to;  // to: a rename's new name
+        int fd = -1;           // the descriptor used, or the one an open gave
+        bool writing = false;  // the file is open for writing
+        bool ok = false;
+    };
+
+    // Fed every system-call stop of the save.
+    void See(pid_t pid, const user_regs_struct& r)
+    {
+        if (IsEntry(r)) {
+            pending_ = AtEntry(pid, r);
+            return;
+        }
+        if (pending_.nr != static_cast<long>(r.orig_rax)) return;  // a skipped call: it never ran
+        Call c = pending_;
+        pending_ = Call{};
+        const long long ret = static_cast<long long>(r.rax);
+        c.ok = ret >= 0;
+        if ((c.nr == SYS_open || c.nr == SYS_openat) && c.ok) {
+            c.fd = static_cast<int>(ret);
+            open_[c.fd] = {c.path, c.writing};
+        }
+        if (c.nr == SYS_close) open_.erase(c.fd);  // released even when close fails
+        calls_.push_back(c);
+    }
+
+    // The call about to run at this entry stop.
+    Call AtEntry(pid_t pid, const user_regs_struct& r) const
+    {
+        Call c;
+        c.nr = static_cast<long>(r.orig_rax);
+        auto byFd = [&] {
+            c.fd = static_cast<int>(r.rdi);
+            const auto it = open_.find(c.fd);
+            if (it != open_.end()) std::tie(c.path, c.writing) = it->second;
+        };
+        switch (c.nr) {
+            case SYS_open:
+                c.path = PeekString(pid, r.rdi);
+                c.writing = (r.rsi & O_ACCMODE) != O_RDONLY;
+                break;
+            case SYS_openat:
+                c.path = PeekString(pid, r.rsi);
+                c.writing = (r.rdx & O_ACCMODE) != O_RDONLY;
+                break;
+            case SYS_rename:
+                c.path = PeekString(pid, r.rdi);
+                c.to = PeekString(pid, r.rsi);
+                break;
+            case SYS_renameat:
+            case SYS_renameat2:
+                c.path = PeekString(pid, r.rsi);
+                c.to = PeekString(pid, r.r10);
+                break;
+            case SYS_stat:
+            case SYS_lstat:
+            case SYS_access:
+            case SYS_unlink:
+            case SYS_readlink: c.path = PeekString(pid, r.rdi); break;
+            case SYS_newfstatat:
+            case SYS_statx:
+                c.path = PeekString(pid, r.rsi);
+                if (c.path.empty()) byFd();  // fstat: the path is empty, the descriptor says which file
+                break;
+            case SYS_faccessat:
+            case SYS_faccessat2:
+            case SYS_unlinkat:
+            case SYS_readlinkat: c.path = PeekString(pid, r.rsi); break;
+            default: byFd();
+        }
+        if (!c.path.empty()) c.path = Normal(c.path);
+        if (!c.to.empty()) c.to = Normal(c.to);
+        return c;
+    }
+
+    const std::vector<Call>& Calls() const { return calls_; }
+
+private:
+    std::map<int, std::pair<std::string, bool>> open_;
+    Call pending_;
+    std::vector<Call> calls_;
+};
+
+// Whether a file's replacement depends on this call, so that its failure must be reported. The
+// rest are looks that may fail without harm: whether the name is a link and the old file's mode
+// (stat by name, fchmod), the folder's flush after a rename has put the file in place, the close of
+// a file that was only read.
+bool MustReport(const DiskLog::Call& c, const std::string& file)
+{
+    if (file.empty()) return false;
+    switch (c.nr) {
+        case SYS_open:
+        case SYS_openat:
+        case SYS_read:
+        case SYS_pread64:
+        case SYS_write:
+        case SYS_pwrite64:
+        case SYS_writev:
+        case SYS_fsync:
+        case SYS_fdatasync:
+        case SYS_rename:
+        case SYS_renameat:
+        case SYS_renameat2:
+        case SYS_access:
+        case SYS_faccessat:
+        case SYS_faccessat2: return true;
+        case SYS_close: return c.writing;
+        case SYS_fstat:
+        case SYS_newfstatat:
+        case SYS_statx: return c.fd >= 0;  // a file read is checked to be a regular file
+        default: return false;
+    }
+}
+
+bool IsFlush(long nr) { return nr == SYS_fsync || nr == SYS_fdatasync; }
+bool IsRename(long nr) { return nr == SYS_rename || nr == SYS_renameat || nr == SYS_renameat2; }
+bool IsWrite(long nr) { return nr == SYS_write || nr == SYS_pwrite64 || nr == SYS_writev; }
+
+// Which of the nine files a path in folder dir is about, the file or its temporary; "" for others.
+std::string FileOfPath(const std::string& dir, const std::string& path)
+{
+    const std::string folder = Normal(dir) + "/";
+    if (path.rfind(folder, 0) != 0) return "";
+    const std::string entry = path.substr(folder.size());
+    for (const auto& name : FileOrder())
+        if (entry == name || entry.rfind(name + ".~", 0) == 0) return name;
+    return "";
+}
+
 bool PtraceWorks()
 {
     const pid_t child = ::fork();
@@ -349,6 +513,8 @@ protected:
 #if !defined(__x86_64__)
         GTEST_SKIP() << "the system-call sweep reads x86-64 registers";
 #else
+        // Root may always trace its own child; a user only where the system allows it.
+        if (!PtraceWorks() && ::geteuid() == 0) FAIL() << "ptrace of a child does not work, even as root";
         if (!PtraceWorks()) GTEST_SKIP() << "ptrace is not allowed here";
 #endif
     }
@@ -403,44 +569,114 @@ TEST_F(SaveInterrupt, FailureOfAnyFileCallIsReportedAndLeavesNoHalfFile)
         const Files old = OldFiles(s.oldRows), neu = NewFiles(s, old);
         Folder folder;
         folder.Reset(old);
-        int fileCalls = 0;
-        TracedSave(s, folder.Dir(), [&](int, const user_regs_struct& r) {
-            if (IsEntry(r) && IsFileCall(static_cast<long>(r.orig_rax))) ++fileCalls;
+        // The run to the end: its file calls, and for each how many files were in place before it.
+        DiskLog full;
+        std::vector<int> inPlaceBefore;
+        TracedSave(s, folder.Dir(), [&](pid_t pid, const user_regs_struct& r) {
+            full.See(pid, r);
+            if (IsEntry(r) && IsFileCall(static_cast<long>(r.orig_rax))) {
+                const auto& calls = full.Calls();
+                inPlaceBefore.push_back(static_cast<int>(std::count_if(calls.begin(), calls.end(), [&](const auto& c) {
+                    return IsRename(c.nr) && c.ok && !FileOfPath(folder.Dir(), c.to).empty();
+                })));
+            }
             return Act::Go;
         });
+        const int fileCalls = static_cast<int>(inPlaceBefore.size());
         ASSERT_GT(fileCalls, 9 * 4) << s.name;
 
-        int reported = 0;
+        // Per file, the kinds of call whose failure was reported.
+        std::map<std::string, std::set<std::string>> reportedKinds;
+        int reported = 0, harmless = 0;
         for (int k = 0; k < fileCalls; ++k) {
             folder.Reset(old);
             int seen = 0;
-            long failedCall = -1;
-            const ChildEnd end = TracedSave(s, folder.Dir(), [&](int, const user_regs_struct& r) {
+            DiskLog log;
+            DiskLog::Call failed;
+            const ChildEnd end = TracedSave(s, folder.Dir(), [&](pid_t pid, const user_regs_struct& r) {
+                log.See(pid, r);
                 if (!IsEntry(r) || !IsFileCall(static_cast<long>(r.orig_rax))) return Act::Go;
                 if (seen++ != k) return Act::Go;
-                failedCall = static_cast<long>(r.orig_rax);
+                failed = log.AtEntry(pid, r);
                 return Act::FailCall;
             });
+            const std::string file = FileOfPath(folder.Dir(), failed.path);
             const std::string label = std::string(s.name) + ", file call " + std::to_string(k) + " (system call " +
-                                      std::to_string(failedCall) + ") failed";
+                                      std::to_string(failed.nr) + " on \"" + failed.path + "\") failed";
             ASSERT_TRUE(end.exitCode == 0 || end.exitCode == 1)
                 << label << ": exit " << end.exitCode << " " << end.message;
             const int n = CheckFolder(folder, old, neu, end.pid, false, label);
             if (HasFailure()) return;
-            if (end.exitCode == 0) {
-                EXPECT_EQ(n, 9) << label << ": the save said it succeeded";
-            } else {
+            if (MustReport(failed, file)) {
                 ++reported;
-                EXPECT_LT(n, 9) << label << ": reported a failure, yet every file is new";
-                const bool named = std::any_of(order.begin(), order.end(), [&](const std::string& name) {
-                    return end.message.find(folder.Dir() + name) != std::string::npos;
-                });
-                EXPECT_TRUE(named) << label << ": the message names no file: " << end.message;
+                EXPECT_EQ(end.exitCode, 1) << label << ": the failure was not reported";
+                EXPECT_NE(end.message.find(folder.Dir() + file), std::string::npos)
+                    << label << ": the message does not name " << file << ": " << end.message;
+                EXPECT_EQ(n, inPlaceBefore[static_cast<size_t>(k)])
+                    << label << ": only the files put in place before the failed call are new";
+                const long nr = failed.nr;
+                reportedKinds[file].insert(nr == SYS_open || nr == SYS_openat ? "open"
+                                           : IsWrite(nr)                      ? "write"
+                                           : IsFlush(nr)                      ? "flush"
+                                           : IsRename(nr)                     ? "rename"
+                                           : nr == SYS_close                  ? "close"
+                                                                              : "other");
+            } else {
+                ++harmless;
+                EXPECT_EQ(end.exitCode, 0) << label << ": a failure that changes nothing was reported: " << end.message;
+                EXPECT_EQ(n, 9) << label << ": the save did not put every file in place";
             }
+            if (HasFailure()) return;
         }
-        EXPECT_GT(reported, 9) << s.name;
+        // Every file's replacement was cut at each of its steps.
+        for (const auto& name : order)
+            for (const char* kind : {"open", "write", "flush", "close", "rename"})
+                EXPECT_EQ(reportedKinds[name].count(kind), 1u) << s.name << ": no failed " << kind << " of " << name;
         std::cout << s.name << ": each of " << fileCalls << " file calls failed in turn, " << reported
-                  << " reported as a FileError, the others harmless\n";
+                  << " reported naming their file, " << harmless << " harmless by design\n";
+    }
+}
+
+// A crash of the machine, not only of the program, keeps what a save put in place: each file's
+// bytes are flushed before the rename that puts it in place, and its folder after that rename.
+TEST_F(SaveInterrupt, EachFileIsWrittenFlushedRenamedThenItsFolderFlushed)
+{
+    for (const Scenario& s : kScenarios) {
+        Folder folder;
+        folder.Reset(OldFiles(s.oldRows));
+        DiskLog log;
+        const ChildEnd end = TracedSave(s, folder.Dir(), [&](pid_t pid, const user_regs_struct& r) {
+            log.See(pid, r);
+            return Act::Go;
+        });
+        ASSERT_EQ(end.exitCode, 0) << s.name << ": " << end.message;
+        const std::vector<DiskLog::Call>& calls = log.Calls();
+        const std::string dir = Normal(folder.Dir());
+        for (const auto& name : FileOrder()) {
+            const std::string label = std::string(s.name) + ", " + name;
+            size_t rename = calls.size();
+            for (size_t i = 0; i < calls.size(); ++i)
+                if (IsRename(calls[i].nr) && calls[i].ok && calls[i].to == dir + "/" + name) rename = i;
+            ASSERT_LT(rename, calls.size()) << label << ": never renamed into place";
+            const std::string temp = calls[rename].path;
+            EXPECT_EQ(FileOfPath(folder.Dir(), temp), name) << label << ": put in place from " << temp;
+            ptrdiff_t lastWrite = -1, lastFlush = -1;
+            for (size_t i = 0; i < rename; ++i) {
+                if (calls[i].path != temp || !calls[i].ok) continue;
+                if (IsWrite(calls[i].nr)) lastWrite = static_cast<ptrdiff_t>(i);
+                if (IsFlush(calls[i].nr)) lastFlush = static_cast<ptrdiff_t>(i);
+            }
+            EXPECT_GE(lastWrite, 0) << label << ": nothing written into " << temp;
+            EXPECT_GT(lastFlush, lastWrite) << label << ": the temporary file is not flushed (fsync) after its last "
+                                            << "write and before the rename";
+            const bool folderFlushed =
+                std::any_of(calls.begin() + static_cast<ptrdiff_t>(rename) + 1, calls.end(),
+                            [&](const auto& c) { return IsFlush(c.nr) && c.ok && c.path == dir; });
+            EXPECT_TRUE(folderFlushed) << label << ": the folder is not flushed (fsync of " << dir
+                                       << ") after the rename";
+        }
+        std::cout << s.name << ": " << calls.size() << " system calls; each of the nine files written, flushed, "
+                  << "renamed, then its folder flushed\n";
     }
 }
 

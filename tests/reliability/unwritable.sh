@@ -38,6 +38,8 @@ prepare() {
     put_lines "$APPDIR/wMorvane.ini" '[RESULT]' 'RowCount=3' 'SpeedFleet=0.00'
 }
 
+# "full" runs the disk-full case alone, as a test of its own: it needs the right to mount.
+if [ "${1:-}" != full ]; then
 note "the settings file is a folder at close"
 prepare
 start_app
@@ -78,8 +80,9 @@ close_app
 expect_table "$CAPTIONS" '1|Alpha|2|10|5|2|20.000|-' '2|Beta|1|20|4|1.5|6.000|-' 'RES|-|3|40.000|14.000|-|13.000|-'
 [ "$(ini_value RESULT SpeedFleet)" = 13.000 ] || fail "the fleet speed was not saved by the close"
 
+else
 note "the disk is full at close"
-# A small file system of its own in place of the program's folder (needs the right to mount).
+# A small file system of its own in place of the program's folder: root may always mount one.
 rel_cleanup() {
     local rc=$?
     if mountpoint -q "$APPDIR" 2>/dev/null; then
@@ -92,20 +95,21 @@ rel_cleanup() {
 trap rel_cleanup EXIT
 size=$(($(stat -c %s "$WM_BIN") / 1024 + 1024))
 if ! mount -t tmpfs -o "size=${size}k" wm-full "$APPDIR" 2>"$E2E_TMP/mount.log"; then
-    figure "disk full: not tested, no file system can be mounted here ($(head -1 "$E2E_TMP/mount.log"))"
-else
-    cp "$WM_BIN" "$APPDIR/wMorvane"
-    prepare
-    start_app
-    dd if=/dev/zero of="$APPDIR/filler" bs=4k 2>/dev/null || true
-    keep_old
-    close_refused '~0.col' "disk full"
-    expect_old "disk full"
-    rm "$APPDIR/filler"
-    close_app
-    expect_table "$CAPTIONS" "${FILLED[@]}"
-    expect_files_exactly wMorvane wMorvane.ini "${COLUMN_FILES[@]}"
-    figure "disk full at close: error box naming ~0.col, old files kept, later close saved all"
-    umount "$APPDIR"
+    [ "$(id -u)" -ne 0 ] || fail "disk full: root cannot mount a file system here ($(head -1 "$E2E_TMP/mount.log"))"
+    skip_test "disk full not tested, no file system can be mounted by a user ($(head -1 "$E2E_TMP/mount.log"))"
+fi
+cp "$WM_BIN" "$APPDIR/wMorvane"
+prepare
+start_app
+dd if=/dev/zero of="$APPDIR/filler" bs=4k 2>/dev/null || true
+keep_old
+close_refused '~0.col' "disk full"
+expect_old "disk full"
+rm "$APPDIR/filler"
+close_app
+expect_table "$CAPTIONS" "${FILLED[@]}"
+expect_files_exactly wMorvane wMorvane.ini "${COLUMN_FILES[@]}"
+figure "disk full at close: error box naming ~0.col, old files kept, later close saved all"
+umount "$APPDIR"
 fi
 note "failed saves are reported by name, lose nothing, and a later close saves all"

@@ -49,13 +49,18 @@ TEST(Trims, SpacesOnlyAndNeverTabs)
     }
 }
 
-TEST(Trims, CopyOnEditLeavesOtherTextsAlone)
+// The copying trims leave their source as it was, also when the copy goes into the source itself.
+TEST(Trims, CopyingTrimsLeaveTheSourceAlone)
 {
     const std::string original = "  shared  ";
-    std::string copy = original;
-    TrimSpaces(copy);
+    EXPECT_EQ(Trimmed(original), "shared");
+    std::string dest = "old";
+    TrimmedCopy(original, dest);
+    EXPECT_EQ(dest, "shared");
     EXPECT_EQ(original, "  shared  ");
-    EXPECT_EQ(copy, "shared");
+    std::string same = original;
+    TrimmedCopy(same, same);
+    EXPECT_EQ(same, "shared");
 }
 
 TEST(Trims, SetTrims)
