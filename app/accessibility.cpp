@@ -115,8 +115,7 @@ public:
     void setText(QAccessible::Text t, const QString& text) override
     {
         const QModelIndex i = Index();
-        if (t == QAccessible::Name && i.isValid() && (i.flags() & Qt::ItemIsEditable))
-            grid_->model()->setData(i, text);
+        if (t == QAccessible::Name && i.isValid() && (i.flags() & Qt::ItemIsEditable)) grid_->model()->setData(i, text);
     }
     QRect rect() const override
     {
@@ -187,7 +186,8 @@ public:
     {
         const int cells = (Rows() + 1) * (Columns() + 1);
         if (index < 0) return nullptr;
-        if (index >= cells) return index == cells && Editor() ? QAccessible::queryAccessibleInterface(Editor()) : nullptr;
+        if (index >= cells)
+            return index == cells && Editor() ? QAccessible::queryAccessibleInterface(Editor()) : nullptr;
         if (auto it = ids_.constFind(index); it != ids_.constEnd())
             if (QAccessibleInterface* known = QAccessible::accessibleInterface(*it)) return known;
         const int row = index / (Columns() + 1) - 1, column = index % (Columns() + 1) - 1;

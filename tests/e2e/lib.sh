@@ -127,7 +127,7 @@ track() { E2E_PIDS+=("$1"); }
 # ---------------------------------------------------------------- display and window manager
 
 start_display() {
-    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset 3>"$E2E_TMP/displayfd" \
+    Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN:-1280x800x24}" -nolisten tcp -noreset 3>"$E2E_TMP/displayfd" \
         >"$E2E_TMP/xvfb.log" 2>&1 &
     XVFB_PID=$!
     track "$XVFB_PID"

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# The window at 125, 150, 175 and 200 % (QT_SCALE_FACTOR), measured in its picture (pixels.py):
+# the table's border on all four sides, grid lines between rows all one device pixel, the
+# captions' separators on the cells' grid lines, the bevels' lines side by side and equally wide,
+# the glyphs sharp and the about glyph round. The pictures are left in E2E_OUT.
+E2E_SCREEN=1400x1000x24
+source "$(dirname "$0")/lib.sh"
+
+start_display
+put_table "$APPDIR" "$CAPTIONS" \
+    '1|Cruiser|5|100.000|25.000|2.5|12.5|Rx Grp=3  [IN_ORBIT]  Fleet=F1' \
+    '2|Scout|2|10.000|10.000|1|20|Rx Grp=4  [IN_SPACE]  Fleet=-'
+put_lines "$APPDIR/wMorvane.ini" '[RESULT]' 'RowCount=3'
+for scale in 1.25 1.5 1.75 2; do
+    note "at $scale"
+    export QT_SCALE_FACTOR=$scale
+    start_app
+    wait_first_tick
+    xdotool mousemove 0 0
+    sleep 0.3
+    shot=$E2E_OUT/scaling-$scale.png
+    import -window "$WID" "$shot" || fail "import could not take the picture"
+    /usr/bin/python3 "$SRC_DIR/tests/e2e/pixels.py" "$shot" "$scale" | sed 's/^/   /'
+    [ "${PIPESTATUS[0]}" -eq 0 ] || fail "the window at $scale is not whole (picture: $shot)"
+    close_app
+done
+note "the window is whole at every scale"
