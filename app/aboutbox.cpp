@@ -208,8 +208,10 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent)
     // A reader hears each text once: the shadow copies are only drawn.
     a11y::HideFromReaders(addressShadow);
     a11y::HideFromReaders(gameNameLight);
-    a11y::Name(programIcon, QStringLiteral("Значок программы wMorvane"));
-    a11y::Name(addressLink, address, QString::fromLatin1(product::kEmail));
+    a11y::WhenReaderListens(this, [this, address] {
+        a11y::Name(programIcon, QStringLiteral("Значок программы wMorvane"));
+        a11y::Name(addressLink, address, QString::fromLatin1(product::kEmail));
+    });
 
     for (QWidget* w : std::initializer_list<QWidget*>{addressShadow, addressLink, panel, programIcon, productName,
                                                       versionCaption, copyright, memo, memo->viewport()}) {

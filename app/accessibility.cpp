@@ -453,9 +453,43 @@ void SendCellEvent(GridView* grid, QAccessible::Event type)
     QAccessible::updateAccessibility(&event);
 }
 
+// The naming that waits for the first reader.
+class Waiting : public QAccessible::ActivationObserver {
+public:
+    static Waiting& Instance()
+    {
+        static Waiting waiting;
+        return waiting;
+    }
+    void Add(QObject* owner, std::function<void()> naming)
+    {
+        if (pending_.isEmpty()) QAccessible::installActivationObserver(this);
+        pending_.append({owner, std::move(naming)});
+    }
+    void accessibilityActiveChanged(bool active) override
+    {
+        if (!active) return;
+        QAccessible::removeActivationObserver(this);
+        const auto pending = std::exchange(pending_, {});
+        for (const auto& [owner, naming] : pending)
+            if (owner) naming();
+    }
+
+private:
+    QList<std::pair<QPointer<QObject>, std::function<void()>>> pending_;
+};
+
 }  // namespace
 
 namespace a11y {
+
+void WhenReaderListens(QObject* owner, std::function<void()> naming)
+{
+    if (QAccessible::isActive())
+        naming();
+    else
+        Waiting::Instance().Add(owner, std::move(naming));
+}
 
 void Install()
 {

@@ -5,6 +5,9 @@
 #pragma once
 
 #include <QString>
+#include <functional>
+
+class QObject;
 
 class QLabel;
 class QModelIndex;
@@ -16,6 +19,11 @@ namespace a11y {
 // Puts the program's own accessible objects in place (the grid, the delay field, panels with
 // hidden parts) and the filter of false focus events. Once per program; cheap.
 void Install();
+
+// Runs `naming` once a reader listens (at once when one already does). Naming a widget makes Qt
+// build its reader's object and look for accessibility plugins: without a reader that is work
+// for nobody, at every start.
+void WhenReaderListens(QObject* owner, std::function<void()> naming);
 
 // The name a reader says for w, and what it adds after a pause.
 void Name(QWidget* w, const QString& name, const QString& description = QString());

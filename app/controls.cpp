@@ -14,21 +14,26 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, int x,
     return label;
 }
 
+qreal LeanPixels(const QFont& font) { return std::max<qreal>(1, QFontInfo(font).pixelSize() / 8.0); }
+
 int LeastSpacing(const QFont& font, const QString& text)
 {
-    // A letter's ink may reach past its advance; closer spacing moves the next letter left by the
-    // advance's share. The spacing must leave the ink of each pair apart.
+    // Closer spacing moves each letter left by a share of the advance of the one before. A pair
+    // may come at most LeanPixels closer than where its inks would touch (or than the font itself
+    // sets them, where its letters already lean into each other): further, letters run together.
     QFont plain = font;
     plain.setLetterSpacing(QFont::PercentageSpacing, 100);
     const QFontMetricsF fm(plain);
+    const qreal lean = LeanPixels(font);
     qreal least = 0;
     for (qsizetype i = 0; i + 1 < text.size(); ++i) {
         const QChar a = text.at(i), b = text.at(i + 1);
         if (a.isSpace() || b.isSpace()) continue;
         const qreal advance = fm.horizontalAdvance(a);
         if (advance <= 0) continue;
-        const qreal overhang = fm.boundingRect(a).right() - fm.boundingRect(b).left() + 0.5;
-        least = std::max(least, 100 * overhang / advance);
+        const qreal reach = fm.boundingRect(a).right() - fm.boundingRect(b).left();  // gap = advance - reach
+        const qreal allowed = std::min<qreal>(advance - reach, 0) - lean;
+        least = std::max(least, 100 * (reach + allowed) / advance);
     }
     return std::clamp(static_cast<int>(std::ceil(least)), 1, 100);
 }

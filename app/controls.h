@@ -25,5 +25,8 @@ struct CaptionRoom {
 // The font with its letters set just close enough that every caption fits its room, but never so
 // close that two letters touch; where that is not enough (a large desktop font), a pixel smaller.
 QFont FitCaptions(QFont font, const std::initializer_list<CaptionRoom>& captions);
-// The least letter spacing (percent) at which no two letters of `text` touch in `font`.
+// How far closer spacing may bring two letters past the point where their inks meet: an eighth of
+// the font's height, at least a pixel (antialiased edges meet without the letters running together).
+qreal LeanPixels(const QFont& font);
+// The least letter spacing (percent) at which no two letters of `text` run together in `font`.
 int LeastSpacing(const QFont& font, const QString& text);

@@ -103,7 +103,7 @@ public:
         // The editor takes the whole text of a cell, however long: a line edit cuts at 32767.
         if (auto* line = qobject_cast<QLineEdit*>(editor)) line->setMaxLength(std::numeric_limits<int>::max());
         // A reader names the field by its column.
-        editor->setAccessibleName(index.data(Qt::AccessibleDescriptionRole).toString());
+        if (a11y::Listening()) editor->setAccessibleName(index.data(Qt::AccessibleDescriptionRole).toString());
         return editor;
     }
 

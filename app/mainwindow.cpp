@@ -386,19 +386,24 @@ void MainWindow::BuildMenu()
 
 void MainWindow::NameControls()
 {
-    // The tool buttons by what they do; the key is what a reader adds.
-    a11y::Name(aboutButton, QStringLiteral("О программе"), QStringLiteral("F1"));
-    a11y::Name(calculateButton, QStringLiteral("Расчет"), QStringLiteral("F9"));
-    a11y::Name(watchDelay, QStringLiteral("Таймер (задержка), мс"));
-    a11y::Name(copyrightLabel, copyrightLabel->text());
-    a11y::Name(notebook, QStringLiteral("Расчет"));
-    a11y::Label(metaTowLabel, metaTowField, QStringLiteral("Значение Метатехнологии (буксировка)"));
-    a11y::Label(speedLabel, speedField, QStringLiteral("Скорость флота"));
-    a11y::Name(fleetBox, QStringLiteral("Гипотетический флот"));
-    a11y::Name(fleetGrid, QStringLiteral("Гипотетический флот"),
-               QStringLiteral("F5 добавить строку, F3 очистить строку, F8 удалить последнюю, F9 расчет"));
+    // The labels tell what their fields are, for Alt keys as for readers.
+    metaTowLabel->setBuddy(metaTowField);
+    speedLabel->setBuddy(speedField);
     // It hands the focus to the grid at once: only the grid's focus is true.
     a11y::NeverFocused(speedField);
+    a11y::WhenReaderListens(this, [this] {
+        // The tool buttons by what they do; the key is what a reader adds.
+        a11y::Name(aboutButton, QStringLiteral("О программе"), QStringLiteral("F1"));
+        a11y::Name(calculateButton, QStringLiteral("Расчет"), QStringLiteral("F9"));
+        a11y::Name(watchDelay, QStringLiteral("Таймер (задержка), мс"));
+        a11y::Name(copyrightLabel, copyrightLabel->text());
+        a11y::Name(notebook, QStringLiteral("Расчет"));
+        a11y::Label(metaTowLabel, metaTowField, QStringLiteral("Значение Метатехнологии (буксировка)"));
+        a11y::Label(speedLabel, speedField, QStringLiteral("Скорость флота"));
+        a11y::Name(fleetBox, QStringLiteral("Гипотетический флот"));
+        a11y::Name(fleetGrid, QStringLiteral("Гипотетический флот"),
+                   QStringLiteral("F5 добавить строку, F3 очистить строку, F8 удалить последнюю, F9 расчет"));
+    });
 }
 
 void MainWindow::AnnounceResult()
