@@ -4,7 +4,6 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
-#include <QToolButton>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,6 +11,7 @@
 #include <QRawFont>
 #include <QTemporaryDir>
 #include <QTextLayout>
+#include <QToolButton>
 #include <QtTest>
 #include <memory>
 
@@ -66,8 +66,7 @@ QList<QRectF> Inks(const QFont& font, const QString& text)
         const QRawFont raw = run.rawFont();
         const QList<quint32> glyphs = run.glyphIndexes();
         const QList<QPointF> places = run.positions();
-        for (qsizetype i = 0; i < glyphs.size(); ++i)
-            inks << raw.boundingRect(glyphs[i]).translated(places[i].x(), 0);
+        for (qsizetype i = 0; i < glyphs.size(); ++i) inks << raw.boundingRect(glyphs[i]).translated(places[i].x(), 0);
     }
     return inks;
 }
@@ -134,7 +133,8 @@ void AccessibilityTest::menuKeysOpenTheMenuAtTheCell()
         MainWindow& form = f.Shown();
         form.Grid().SetCurrent(2, 1);
         if (menuKey) {
-            QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(0, 0), form.fleetGrid->mapToGlobal(QPoint(0, 0)));
+            QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(0, 0),
+                                    form.fleetGrid->mapToGlobal(QPoint(0, 0)));
             QApplication::sendEvent(form.fleetGrid, &event);
         } else {
             QTest::keyClick(form.fleetGrid, Qt::Key_F10, Qt::ShiftModifier);
