@@ -532,6 +532,9 @@ void TellRowsChanged(GridView* grid)
     if (!i.isValid()) return;
     auto* table = static_cast<GridAccessible*>(QAccessible::queryAccessibleInterface(grid));
     if (QAccessibleInterface* cell = table ? table->cellAt(i.row(), i.column()) : nullptr) {
+        // Its name is its text: an emptied cell has no text to insert, but its name changed.
+        QAccessibleEvent name(cell, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&name);
         QAccessibleTextUpdateEvent text(cell, 0, QString(), cell->text(QAccessible::Name));
         QAccessible::updateAccessibility(&text);
     }

@@ -276,6 +276,8 @@ GridView::GridView(QWidget* parent) : QTableView(parent), model_(new GridModel(t
     for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
         connect(model_, signal, this, [this] { TellRowsLater(); });
     connect(model_, &QAbstractItemModel::modelReset, this, [this] { TellRowsLater(); });
+    // A row cleared (F3) changes cells only.
+    connect(model_, &QAbstractItemModel::dataChanged, this, [this] { TellRowsLater(); });
 
     ApplyColumnWidths();
     ShowGridCurrent(Grid().Col(), Grid().Row());

@@ -116,5 +116,12 @@ rows_after=$(atspi cells 0 | awk -F'\t' '$1 == "table" { print $3 }')
 [ "$rows_after" -eq $((rows_before + 1)) ] || fail "the menu's first item did not add a row ($rows_before -> $rows_after)"
 echo "$out" | grep -q $'^object:text-changed:insert\ttable cell|' || fail "the added row was not told: $out"
 
+note "F3 clears the current row: the emptied cell's name change is told"
+key Up
+listen 4
+key F3
+heard
+echo "$OUT" | grep -q $'^object:property-change:accessible-name\ttable cell||' || fail "the cleared row was not told: $OUT"
+
 close_app
 note "a screen reader hears the window"
