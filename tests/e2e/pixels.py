@@ -6,6 +6,9 @@
 # as wide as a line) and the about glyph round.
 #
 #   pixels.py PICTURE SCALE      prints the measured widths; exit 1 with the reason on a fault
+# The colours are the Fusion style's; PIXEL_COLOURS="grid frame dark shadow" (hex) gives another
+# style's (the Windows program's).
+import os
 import subprocess
 import sys
 
@@ -39,8 +42,8 @@ def runs(values):
     return out
 
 
-GRID = "c7c7c7"   # the grid's line colour (the style's)
-FRAME = "ababab"  # the table's border
+# The grid's lines, the table's border, the sunken bevel's outer and inner top lines.
+GRID, FRAME, DARK, SHADOW = os.environ.get("PIXEL_COLOURS", "c7c7c7 ababab 9f9f9f 767676").split()
 
 # The table: its longest horizontal grid line is the captions' bottom line, across all columns.
 best = None
@@ -117,8 +120,8 @@ if gaps:
 # The bottom bar's sunken bevel at its top edge: the dark line above the shadow line, each a line
 # wide (the window's own bottom edge may fall between two device pixels).
 column = runs([at(W // 2, y) for y in range(H - 1, H - 1 - int(40 * scale), -1)])
-shadow = next((i for i, (v, _, _) in enumerate(column) if v == "767676"), None)
-if shadow is None or shadow + 1 >= len(column) or column[shadow + 1][0] != "9f9f9f":
+shadow = next((i for i, (v, _, _) in enumerate(column) if v == SHADOW), None)
+if shadow is None or shadow + 1 >= len(column) or column[shadow + 1][0] != DARK:
     fail(f"no bevel at the bottom bar's top: {[(v, n) for v, _, n in column]}")
 bevel = [column[shadow + 1][2], column[shadow][2]]
 print(f"bottom bar bevel, dark and shadow lines: {bevel}")

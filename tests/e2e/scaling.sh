@@ -15,6 +15,7 @@ if [ -n "${WINEPREFIX:-}" ]; then
         fail "could not set Wine's LogPixels"
     wineserver -w
     scales=(1.5)
+    export PIXEL_COLOURS='a3a3a3 afafaf a6a6a6 6a6a6a'  # the Windows style's
 fi
 put_table "$APPDIR" "$CAPTIONS" \
     '1|Cruiser|5|100.000|25.000|2.5|12.5|Rx Grp=3  [IN_ORBIT]  Fleet=F1' \
