@@ -18,6 +18,8 @@
 #include <QTextCursor>
 #include <QTextEdit>
 
+#include "app/accessibility.h"
+#include "app/bevel.h"
 #include "app/controls.h"
 #include "app/icons.h"
 #include "text/product.h"
@@ -48,21 +50,8 @@ protected:
     {
         QPainter p(this);
         const QPalette& pal = palette();
-        const QRect outer = rect();
-        const QRect inner = outer.adjusted(1, 1, -1, -1);
-        Bevel(p, outer, pal.color(QPalette::Dark), pal.color(QPalette::Light));
-        Bevel(p, inner, pal.color(QPalette::Light), pal.color(QPalette::Dark));
-    }
-
-private:
-    static void Bevel(QPainter& p, const QRect& r, const QColor& topLeft, const QColor& bottomRight)
-    {
-        p.setPen(topLeft);
-        p.drawLine(r.topLeft(), r.topRight());
-        p.drawLine(r.topLeft(), r.bottomLeft());
-        p.setPen(bottomRight);
-        p.drawLine(r.bottomLeft(), r.bottomRight());
-        p.drawLine(r.topRight(), r.bottomRight());
+        DrawBevelRing(p, rect(), 0, pal.color(QPalette::Dark), pal.color(QPalette::Light));
+        DrawBevelRing(p, rect(), 1, pal.color(QPalette::Light), pal.color(QPalette::Dark));
     }
 };
 
@@ -142,9 +131,10 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent)
     panel->setObjectName(QStringLiteral("panel"));
     panel->setGeometry(8, 8, 281, 233);
 
+    // The picture keeps its square in the 49 x 57 frame, drawn for the screen's pixels.
     programIcon = MakeLabel(panel, "programIcon", QString(), 8, 8);
     programIcon->resize(49, 57);
-    programIcon->setScaledContents(true);
+    programIcon->setAlignment(Qt::AlignCenter);
 
     productName = MakeLabel(panel, "productName", QStringLiteral("wMorvane.exe"), 80, 32);
     productName->setFont(BoxFont("MS Sans Serif", 16, true));
@@ -215,6 +205,14 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent)
     SetTextColor(dataFolder, Qt::gray);
     dataFolder->hide();
 
+    // A reader hears each text once: the shadow copies are only drawn.
+    a11y::HideFromReaders(addressShadow);
+    a11y::HideFromReaders(gameNameLight);
+    a11y::WhenReaderListens(this, [this, address] {
+        a11y::Name(programIcon, QStringLiteral("Значок программы wMorvane"));
+        a11y::Name(addressLink, address, QString::fromLatin1(product::kEmail));
+    });
+
     for (QWidget* w : std::initializer_list<QWidget*>{addressShadow, addressLink, panel, programIcon, productName,
                                                       versionCaption, copyright, memo, memo->viewport()}) {
         w->setMouseTracking(true);
@@ -230,7 +228,8 @@ void AboutBox::FitToTexts()
 {
     if (fitted_) return;
     fitted_ = true;
-    programIcon->setPixmap(icons::ProgramIcon().pixmap(64, 64));
+    const int side = std::min(programIcon->width(), programIcon->height());
+    programIcon->setPixmap(icons::ProgramIcon().pixmap(QSize(side, side), programIcon->devicePixelRatioF()));
     for (QLabel* label : {versionCaption, copyright, version}) label->adjustSize();
     for (QLabel* label : {addressShadow, addressLink}) {
         const QSize hint = label->sizeHint();

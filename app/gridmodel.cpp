@@ -1,6 +1,35 @@
 #include "app/gridmodel.h"
 
 #include "app/qtext.h"
+#include "table/fleet.h"
+#include "text/strutil.h"
+
+namespace {
+// The captions are the codes the viewer knows; a reader says what they mean.
+struct ColumnWords {
+    const char* code;
+    const char* words;
+};
+constexpr ColumnWords kColumnWords[] = {
+    {"N", "Номер строки"},         {"NameShip", "Название корабля"},     {"Count", "Количество кораблей"},
+    {"MassShip", "Масса корабля"}, {"MassDrive", "Масса двигателя"},     {"TechDrive", "Технология двигателя"},
+    {"Speed", "Скорость корабля"}, {"Text", "Группа, состояние и флот"},
+};
+const QString kTotals = QStringLiteral("Итоги флота");
+}  // namespace
+
+QString GridModel::ColumnDescription(const std::string& caption)
+{
+    const std::string code = Trimmed(caption);
+    for (const ColumnWords& c : kColumnWords)
+        if (code == c.code) return QString::fromUtf8(c.words);
+    return QString();
+}
+
+bool GridModel::IsSummaryRow(int row) const
+{
+    return row >= 0 && row == rows_ - 1 && row + 1 < grid_.RowCount() && ::IsSummaryRow(grid_);
+}
 
 GridModel::GridModel(QObject* parent) : QAbstractTableModel(parent)
 {
@@ -33,6 +62,14 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= rows_ || index.column() >= cols_) return {};
     if (role == Qt::DisplayRole || role == Qt::EditRole) return FromCp(grid_.Cell(index.column() + 1, index.row() + 1));
+    if (role == Qt::AccessibleDescriptionRole) {
+        // The column's meaning, and for the summary row that it holds the fleet's totals.
+        const QString column = ColumnDescription(grid_.Cell(index.column() + 1, 0));
+        if (!IsSummaryRow(index.row())) return column;
+        QString text = kTotals;
+        if (!summaryNote_.isEmpty()) text += QStringLiteral(", ") + summaryNote_;
+        return column.isEmpty() ? text : text + QStringLiteral(". ") + column;
+    }
     return {};
 }
 
@@ -56,7 +93,12 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
 {
     if (section < 0) return {};
     if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
-    if (role != Qt::DisplayRole) return {};
+    if (role == Qt::AccessibleDescriptionRole) {
+        if (orientation == Qt::Horizontal)
+            return section < cols_ ? ColumnDescription(grid_.Cell(section + 1, 0)) : QVariant();
+        return IsSummaryRow(section) ? kTotals : QVariant();
+    }
+    if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole) return {};
     if (orientation == Qt::Horizontal) return section < cols_ ? FromCp(grid_.Cell(section + 1, 0)) : QVariant();
     return section < rows_ ? FromCp(grid_.Cell(0, section + 1)) : QVariant();
 }

@@ -51,6 +51,13 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
+    // What a reader says about a column: the code in its caption, in words.
+    static QString ColumnDescription(const std::string& caption);
+    // What the summary row's cells add for a reader after their column (the calculation's result).
+    void SetSummaryNote(const QString& note) { summaryNote_ = note; }
+    const QString& SummaryNote() const { return summaryNote_; }
+    bool IsSummaryRow(int row) const;  // model row
+
 signals:
     void ColumnsChangedInGrid();
     void CurrentChangedInGrid(int col, int row);
@@ -98,4 +105,5 @@ private:
     int cols_ = 0;
     bool inserting_ = false;
     bool removing_ = false;
+    QString summaryNote_;
 };

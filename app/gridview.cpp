@@ -3,11 +3,13 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStyleOptionFocusRect>
 #include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
@@ -15,6 +17,8 @@
 #include <string_view>
 #include <utility>
 
+#include "app/accessibility.h"
+#include "app/bevel.h"
 #include "app/controls.h"
 #include "app/qtext.h"
 
@@ -98,6 +102,8 @@ public:
         QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
         // The editor takes the whole text of a cell, however long: a line edit cuts at 32767.
         if (auto* line = qobject_cast<QLineEdit*>(editor)) line->setMaxLength(std::numeric_limits<int>::max());
+        // A reader names the field by its column.
+        if (a11y::Listening()) editor->setAccessibleName(index.data(Qt::AccessibleDescriptionRole).toString());
         return editor;
     }
 
@@ -137,6 +143,45 @@ QSize GridHeader::sectionSizeFromContents(int logicalIndex) const
     return QSize(std::min(fm.horizontalAdvance(text), most) + margin, grid_.DefaultRowHeight);
 }
 
+QColor GridLineColor(const QWidget* w)
+{
+    QStyleOptionViewItem option;
+    option.initFrom(w);
+    return QColor::fromRgba(static_cast<QRgb>(w->style()->styleHint(QStyle::SH_Table_GridLineColor, &option, w)));
+}
+
+void GridHeader::PaintFlatSection(QPainter* painter, const QWidget* w, const QRect& rect, const QString& text,
+                                  const QColor& background, const QColor& textColor, bool inset)
+{
+    painter->save();
+    painter->fillRect(rect, background);
+    const DevicePixels px(*painter);
+    const QColor line = GridLineColor(w);
+    // The right and bottom lines on the first device pixel of the section's last pixel, where the
+    // cells below and beside draw theirs.
+    const int right = px.X(rect.right()), bottom = px.Y(rect.bottom());
+    if (inset) {
+        const QColor light = w->palette().color(QPalette::Light);
+        px.HLine(*painter, px.Y(rect.top()), rect.left(), rect.right(), light);
+        px.VLine(*painter, px.X(rect.left()), rect.top(), rect.bottom(), light);
+    }
+    px.VLine(*painter, right, rect.top(), rect.bottom() + 1, line);
+    px.HLine(*painter, bottom, rect.left(), rect.right() + 1, line);
+    if (!text.isEmpty()) {
+        painter->setPen(textColor);
+        painter->drawText(rect.adjusted(kTextInset, 0, -1, -1), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                          text);
+    }
+    painter->restore();
+}
+
+void GridHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const
+{
+    if (!rect.isValid()) return;
+    PaintFlatSection(painter, this, rect, VisibleHead(Stored(logicalIndex), fontMetrics(), rect.width() - kTextInset),
+                     palette().color(QPalette::Button), palette().color(QPalette::ButtonText), true);
+}
+
 NumberHeader::NumberHeader(CellGrid& grid, QWidget* parent) : GridHeader(Qt::Vertical, grid, parent) {}
 
 QSize NumberHeader::sizeHint() const { return QSize(grid_.ColWidth(0), length()); }
@@ -149,18 +194,11 @@ void CaptionHeader::paintSection(QPainter* painter, const QRect& rect, int logic
 {
     const CaptionColors colors = grid_.DrawCaption(logicalIndex + 1, 0);
     if (!colors.special) {
-        QHeaderView::paintSection(painter, rect, logicalIndex);
+        GridHeader::paintSection(painter, rect, logicalIndex);
         return;
     }
-    painter->save();
-    painter->fillRect(rect, QColor(QRgb(colors.background)));
-    painter->setPen(palette().color(QPalette::Dark));
-    painter->drawLine(rect.topRight(), rect.bottomRight());
-    painter->drawLine(rect.bottomLeft(), rect.bottomRight());
-    painter->setPen(QColor(QRgb(colors.text)));
-    painter->drawText(rect.adjusted(kTextInset, kTextInset, -1, -1), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                      VisibleHead(Stored(logicalIndex), painter->fontMetrics(), rect.width() - kTextInset));
-    painter->restore();
+    PaintFlatSection(painter, this, rect, VisibleHead(Stored(logicalIndex), fontMetrics(), rect.width() - kTextInset),
+                     QColor(QRgb(colors.background)), QColor(QRgb(colors.text)), false);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -199,8 +237,10 @@ GridView::GridView(QWidget* parent) : QTableView(parent), model_(new GridModel(t
     setTabKeyNavigation(false);
     setWordWrap(false);
     setCornerButtonEnabled(false);
+    // The cells keep the grid's pixel between them; the lines are drawn in paintEvent, one device
+    // pixel wide, so they stay whole and even at any scale.
     setShowGrid(true);
-    setGridStyle(Qt::SolidLine);
+    setGridStyle(Qt::NoPen);
     setFocusPolicy(Qt::StrongFocus);
 
     QPalette pal = palette();
@@ -232,8 +272,99 @@ GridView::GridView(QWidget* parent) : QTableView(parent), model_(new GridModel(t
         if (corner_) corner_->update();
     });
 
+    // A reader hears of rows that came or went once per command, however many rows it moved.
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(model_, signal, this, [this] { TellRowsLater(); });
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] { TellRowsLater(); });
+    // A row cleared (F3) changes cells only.
+    connect(model_, &QAbstractItemModel::dataChanged, this, [this] { TellRowsLater(); });
+
     ApplyColumnWidths();
     ShowGridCurrent(Grid().Col(), Grid().Row());
+}
+
+void GridView::TellRowsLater()
+{
+    if (!a11y::Listening() || std::exchange(rowsToTell_, true)) return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            rowsToTell_ = false;
+            a11y::TellRowsChanged(this);
+        },
+        Qt::QueuedConnection);
+}
+
+void GridView::focusInEvent(QFocusEvent* event)
+{
+    QTableView::focusInEvent(event);
+    // Qt names the table itself after this; the cell the keys act on is told afterwards.
+    if (a11y::Listening())
+        QMetaObject::invokeMethod(
+            this, [this] { a11y::TellCurrentCell(this); }, Qt::QueuedConnection);
+}
+
+void GridView::paintEvent(QPaintEvent* event)
+{
+    QTableView::paintEvent(event);
+    const int rows = model_->rowCount(), cols = model_->columnCount();
+    if (rows == 0 || cols == 0) return;
+    QPainter p(viewport());
+    const DevicePixels px(p);
+    const QColor line = GridLineColor(this);
+    const QRect area = event->rect();
+    const int firstRow = std::max(0, rowAt(area.top())), firstCol = std::max(0, columnAt(area.left()));
+    int lastRow = rowAt(area.bottom()), lastCol = columnAt(area.right());
+    if (lastRow < 0) lastRow = rows - 1;
+    if (lastCol < 0) lastCol = cols - 1;
+    // The lines reach as far as the cells do.
+    const int right = columnViewportPosition(cols - 1) + columnWidth(cols - 1);
+    const int bottom = rowViewportPosition(rows - 1) + rowHeight(rows - 1);
+    const int left = std::max(area.left(), columnViewportPosition(0));
+    const int top = std::max(area.top(), rowViewportPosition(0));
+    for (int r = firstRow; r <= lastRow; ++r) {
+        const int y = rowViewportPosition(r) + rowHeight(r) - 1;
+        px.HLine(p, px.Y(y), left, std::min(right, area.right() + 1), line);
+    }
+    for (int c = firstCol; c <= lastCol; ++c) {
+        if (isColumnHidden(c)) continue;
+        const int x = columnViewportPosition(c) + columnWidth(c) - 1;
+        px.VLine(p, px.X(x), top, std::min(bottom, area.bottom() + 1), line);
+    }
+}
+
+void GridView::PaintFrame()
+{
+    // The frame as whole device pixels on all four sides: the style's pen may fall between pixels.
+    QPainter p(this);
+    const DevicePixels px(p);
+    const int t = px.LineWidth();
+    const int l = px.X(0), top = px.Y(0), r = px.X(width()), b = px.Y(height());
+    const QColor color = palette().color(QPalette::Window).darker(140);
+    px.Fill(p, l, top, r, top + t, color);
+    px.Fill(p, l, b - t, r, b, color);
+    px.Fill(p, l, top, l + t, b, color);
+    px.Fill(p, r - t, top, r, b, color);
+    if (verticalScrollBar()->isVisible() && horizontalScrollBar()->isVisible()) {
+        QStyleOption option;
+        option.initFrom(this);
+        option.rect = QRect(verticalScrollBar()->x(), horizontalScrollBar()->y(), verticalScrollBar()->width(),
+                            horizontalScrollBar()->height());
+        style()->drawPrimitive(QStyle::PE_PanelScrollAreaCorner, &option, &p, this);
+    }
+}
+
+void GridView::OpenPopupAtCurrentCell()
+{
+    if (!popup_) return;
+    QModelIndex current = currentIndex();
+    QPoint at = viewport()->rect().topLeft();
+    if (current.isValid()) {
+        scrollTo(current);
+        const QRect cell = visualRect(current);
+        at = cell.bottomLeft() + QPoint(0, 1);
+    }
+    popup_->popup(viewport()->mapToGlobal(at));
 }
 
 void GridView::ApplyColumnWidths()
@@ -325,6 +456,14 @@ void GridView::CommitEdit()
         }
 }
 
+QWidget* GridView::CellEditor() const
+{
+    if (state() != QAbstractItemView::EditingState) return nullptr;
+    for (QWidget* w : viewport()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (w->isVisible()) return w;
+    return nullptr;
+}
+
 void GridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
 {
     // Tab in the cell editor leaves the grid, as Tab does everywhere else in it.
@@ -344,13 +483,22 @@ bool GridView::event(QEvent* event)
         contextMenuEvent(static_cast<QContextMenuEvent*>(event));
         return true;
     }
+    if (event->type() == QEvent::Paint) {
+        PaintFrame();
+        return true;
+    }
     return QTableView::event(event);
 }
 
 void GridView::contextMenuEvent(QContextMenuEvent* event)
 {
     if (popup_) {
-        if (event->reason() == QContextMenuEvent::Mouse) setFocus(Qt::MouseFocusReason);
+        if (event->reason() != QContextMenuEvent::Mouse) {
+            OpenPopupAtCurrentCell();  // the Menu key
+            event->accept();
+            return;
+        }
+        setFocus(Qt::MouseFocusReason);
         popup_->popup(event->globalPos());
         event->accept();
         return;
@@ -391,22 +539,12 @@ void GridView::PaintCorner(QWidget* corner)
     QPainter p(corner);
     const QString text = VisibleHead(Grid().Cell(0, 0), p.fontMetrics(), corner->width() - kTextInset);
     const CaptionColors colors = Grid().DrawCaption(0, 0);
-    if (colors.special) {
-        p.fillRect(corner->rect(), QColor(QRgb(colors.background)));
-        p.setPen(QColor(QRgb(colors.text)));
-        p.drawText(corner->rect().adjusted(kTextInset, kTextInset, -1, -1),
-                   Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
-        return;
-    }
-    QStyleOptionHeader opt;
-    opt.initFrom(corner);
     // The corner takes no clicks, but it reads like every other caption.
-    opt.state |= QStyle::State_Enabled | QStyle::State_Raised;
-    opt.palette.setCurrentColorGroup(QPalette::Active);
-    opt.rect = corner->rect();
-    opt.position = QStyleOptionHeader::OnlyOneSection;
-    opt.orientation = Qt::Horizontal;
-    opt.text = text;
-    opt.textAlignment = Qt::AlignLeft | Qt::AlignVCenter;
-    style()->drawControl(QStyle::CE_Header, &opt, &p, corner);
+    const QPalette& pal = palette();
+    if (colors.special)
+        GridHeader::PaintFlatSection(&p, corner, corner->rect(), text, QColor(QRgb(colors.background)),
+                                     QColor(QRgb(colors.text)), false);
+    else
+        GridHeader::PaintFlatSection(&p, corner, corner->rect(), text, pal.color(QPalette::Active, QPalette::Button),
+                                     pal.color(QPalette::Active, QPalette::ButtonText), true);
 }

@@ -19,9 +19,15 @@ class GridHeader : public QHeaderView {
 public:
     GridHeader(Qt::Orientation orientation, CellGrid& grid, QWidget* parent);
 
+    // A section as the system drew it: flat, a light edge at the top and left, and the grid's
+    // own line at the right and bottom, on the device pixels of the cells' grid lines.
+    static void PaintFlatSection(QPainter* painter, const QWidget* w, const QRect& rect, const QString& text,
+                                 const QColor& background, const QColor& textColor, bool inset);
+
 protected:
     void initStyleOptionForIndex(QStyleOptionHeader* option, int logicalIndex) const override;
     QSize sectionSizeFromContents(int logicalIndex) const override;
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
     const std::string& Stored(int logicalIndex) const;
 
     CellGrid& grid_;
@@ -47,6 +53,9 @@ protected:
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
 };
 
+// The colour of the grid's lines, shared by the cells and the headers.
+QColor GridLineColor(const QWidget* w);
+
 class GridView : public QTableView {
     Q_OBJECT
 public:
@@ -59,10 +68,14 @@ public:
     // Puts what the cell editor holds into its cell, leaving the editor open. Commands that read
     // the table run it first: a cell being typed into already holds what the user typed.
     void CommitEdit();
+    // The cell editor while a cell is being edited, else none.
+    QWidget* CellEditor() const;
 
     // The menu that a right click in the grid opens.
     void SetPopupMenu(QMenu* menu) { popup_ = menu; }
     QMenu* PopupMenu() const { return popup_; }
+    // The menu opened from the keyboard (Shift+F10, the Menu key): below the current cell.
+    void OpenPopupAtCurrentCell();
 
 protected:
     bool event(QEvent* event) override;
@@ -72,12 +85,16 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void ApplyColumnWidths();
     void ShowGridCurrent(int col, int row);
     void PaintCorner(QWidget* corner);
     void DragNumberBorder(QMouseEvent* event);
+    void PaintFrame();
+    void TellRowsLater();
 
     GridModel* model_;
     QMenu* popup_ = nullptr;
@@ -89,4 +106,5 @@ private:
     bool applyingWidths_ = false;
     bool followingGrid_ = false;
     bool scrollPending_ = false;
+    bool rowsToTell_ = false;
 };

@@ -1,6 +1,7 @@
 #include "app/icons.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <QHash>
 #include <QIconEngine>
@@ -37,14 +38,6 @@ QImage DisabledLook(const QImage& normal)
         }
     }
     return grey;
-}
-
-QIcon GlyphIcon(const QImage& normal)
-{
-    QIcon icon;
-    icon.addPixmap(QPixmap::fromImage(normal), QIcon::Normal);
-    icon.addPixmap(QPixmap::fromImage(DisabledLook(normal)), QIcon::Disabled);
-    return icon;
 }
 
 // The program's picture on a 256-unit square, scaled to the size asked for.
@@ -108,11 +101,14 @@ QImage ProgramPicture(int size)
 
 namespace icons {
 
-QIcon AboutGlyph()
+namespace {
+
+// The about glyph on a square of `side` device pixels: its 16-pixel drawing scaled as a vector.
+void PaintAbout(QPainter& p, int side)
 {
-    QImage image = BlankImage(kGlyph);
-    QPainter p(&image);
+    const qreal k = side / qreal(kGlyph);
     p.setRenderHint(QPainter::Antialiasing);
+    p.scale(k, k);
     p.setPen(QPen(QColor(0x80, 0x60, 0x00), 1));
     p.setBrush(QColor(0xff, 0xe6, 0x00));
     p.drawEllipse(QRectF(0.5, 0.5, 15, 15));
@@ -126,28 +122,74 @@ QIcon AboutGlyph()
     p.setBrush(Qt::NoBrush);
     p.drawPath(hook);
     p.fillRect(QRectF(7, 12, 2, 2), red);
-    p.end();
-    return GlyphIcon(image);
 }
 
-QIcon CalculatorGlyph()
+// The calculator on a square of `side` device pixels: boxes on whole pixels, their borders as
+// wide as each other, so its edges stay sharp at 125 or 150 %.
+void PaintCalculator(QPainter& p, int side)
 {
-    QImage image = BlankImage(kGlyph);
-    QPainter p(&image);
-    p.setPen(Qt::black);
-    p.setBrush(QColor(0x50, 0x58, 0x68));
-    p.drawRect(2, 0, 11, 15);
-    p.setPen(QColor(0x20, 0x30, 0x20));
-    p.setBrush(QColor(0xa8, 0xd8, 0xa0));
-    p.drawRect(4, 2, 7, 2);  // the display
+    const qreal k = side / qreal(kGlyph);
+    const int border = std::max(1, static_cast<int>(k + 1e-6));
+    const auto at = [k](int units) { return static_cast<int>(std::lround(units * k)); };
+    // The pixels of units [x, x + w) x [y, y + h).
+    const auto box = [&](int x, int y, int w, int h) {
+        return QRect(QPoint(at(x), at(y)), QPoint(at(x + w) - 1, at(y + h) - 1));
+    };
+    const auto framed = [&](const QRect& outer, const QColor& line, const QColor& fill) {
+        p.fillRect(outer, line);
+        p.fillRect(outer.adjusted(border, border, -border, -border), fill);
+    };
+    framed(box(2, 0, 12, 16), Qt::black, QColor(0x50, 0x58, 0x68));
+    framed(box(4, 2, 8, 3), QColor(0x20, 0x30, 0x20), QColor(0xa8, 0xd8, 0xa0));  // the display
     for (int row = 0; row < 3; ++row)
         for (int col = 0; col < 3; ++col) {
             const bool equals = row == 2 && col == 2;
-            p.fillRect(4 + col * 3, 6 + row * 3, 2, 2, equals ? QColor(0xff, 0x60, 0x20) : QColor(0xe8, 0xe8, 0xe8));
+            p.fillRect(box(4 + col * 3, 6 + row * 3, 2, 2),
+                       equals ? QColor(0xff, 0x60, 0x20) : QColor(0xe8, 0xe8, 0xe8));
         }
-    p.end();
-    return GlyphIcon(image);
 }
+
+// A glyph painted at the size it is shown at, in device pixels, normal or greyed.
+class GlyphEngine : public QIconEngine {
+public:
+    using Painter = void (*)(QPainter&, int);
+    explicit GlyphEngine(Painter paint) : paint_(paint) {}
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override
+    {
+        const int side = std::max(1, std::min(size.width(), size.height()));
+        QImage image = BlankImage(side);
+        {
+            QPainter p(&image);
+            paint_(p, side);
+        }
+        return QPixmap::fromImage(mode == QIcon::Disabled ? DisabledLook(image) : image);
+    }
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const qreal dpr = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        QPixmap pm = pixmap(rect.size() * dpr, mode, state);
+        pm.setDevicePixelRatio(dpr);
+        painter->drawPixmap(rect.topLeft(), pm);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override
+    {
+        const int side = std::min(size.width(), size.height());
+        return QSize(side, side);
+    }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return {QSize(kGlyph, kGlyph)}; }
+    QIconEngine* clone() const override { return new GlyphEngine(paint_); }
+    QString key() const override { return QStringLiteral("wMorvaneGlyph"); }
+
+private:
+    Painter paint_;
+};
+
+}  // namespace
+
+QIcon AboutGlyph() { return QIcon(new GlyphEngine(&PaintAbout)); }
+
+QIcon CalculatorGlyph() { return QIcon(new GlyphEngine(&PaintCalculator)); }
 
 namespace {
 // The program's picture painted at a size only when that size is first asked for: the window

@@ -19,12 +19,14 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QScreen>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "app/aboutbox.h"
+#include "app/accessibility.h"
 #include "app/bevel.h"
 #include "app/controls.h"
 #include "app/datetext.h"
@@ -51,9 +53,13 @@ constexpr QRgb kGrey = 0x808080;
 
 const QString kMetaCaption = QStringLiteral("Значение Метатехнологии (буксировка) = ");
 
+const QString kWatchCaption = QStringLiteral("АвтоОбработка (Clipboard)");
+
 // "MS Sans Serif" 8 pt where it exists. Elsewhere the desktop's own sans at 8 pt, its letters set
 // just close enough that the longest caption still ends before the field placed after it (the
-// metatechnology field at 232). Closer spacing keeps the one font: a narrower face would be a second font to load.
+// metatechnology field at 232, the delay field after the watch box), never so close that letters
+// touch: a large desktop font is taken a pixel smaller instead. Closer spacing keeps the one
+// font: a narrower face would be a second font to load.
 QFont WindowFont()
 {
     const auto prepare = [](QFont& font) {
@@ -72,10 +78,9 @@ QFont WindowFont()
     // The real family behind an alias such as "Sans Serif", asked once: Qt would otherwise ask
     // fontconfig to sort all fonts for the alias again for every script the window shows.
     if (const QString family = QFontInfo(font).family(); !family.isEmpty()) font.setFamily(family);
-    const int room = 232 - 8 - 2;
-    const int width = QFontMetrics(font).horizontalAdvance(kMetaCaption);
-    if (width > room) font.setLetterSpacing(QFont::PercentageSpacing, std::max(50, 100 * room / width));
-    return font;
+    const QStyle* style = QApplication::style();
+    const int box = style->pixelMetric(QStyle::PM_IndicatorWidth) + style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing);
+    return FitCaptions(font, {{kMetaCaption, 232 - 8 - 2}, {kWatchCaption, 248 - 80 - box - 2}});
 }
 
 void SetBase(QWidget* w, QRgb color)
@@ -118,6 +123,8 @@ MainWindow::MainWindow(const QString& folder, Dialogs d, QWidget* parent)
       aboutBox([this] { return MakeAboutBox(); }),
       dialogs(std::move(d))
 {
+    // Before the first control: a reader's objects for them are made as they are built.
+    a11y::Install();
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(QStringLiteral("Morvane (буксировка) - Tavrena"));
     SetIconName(*this, kTitle);  // what task bars and window lists show
@@ -130,6 +137,7 @@ MainWindow::MainWindow(const QString& folder, Dialogs d, QWidget* parent)
 
     BuildControls();
     BuildMenu();
+    NameControls();
 
     watchTimer = new WatchTimer(this);
     watchTimer->setObjectName(QStringLiteral("watchTimer"));
@@ -194,7 +202,7 @@ void MainWindow::BuildControls()
     calculateButton = MakeToolButton(bottomBar, "calculateButton", 48, icons::CalculatorGlyph());
     calculateButton->setToolTip(QStringLiteral("Расчет"));
 
-    watchBox = new QCheckBox(QStringLiteral("АвтоОбработка (Clipboard)"), bottomBar);
+    watchBox = new QCheckBox(kWatchCaption, bottomBar);
     watchBox->setObjectName(QStringLiteral("watchBox"));
     watchBox->setGeometry(80, 5, 169, 17);
 
@@ -359,6 +367,50 @@ void MainWindow::BuildMenu()
                             QKeySequence(Qt::CTRL | Qt::Key_F8), &MainWindow::ClearWholeTable);
 
     fleetGrid->SetPopupMenu(tableMenu);
+
+    // Not items of the menu: keys of the grid and its cell editor, like the menu's own.
+    auto key = [this](const char* name, const QKeySequence& sequence, auto handler) {
+        auto* a = new QAction(this);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setShortcut(sequence);
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        fleetGrid->addAction(a);
+        connect(a, &QAction::triggered, this, handler);
+        return a;
+    };
+    calculateKeyAction = key("calculateKeyAction", QKeySequence(Qt::Key_F9), [this] { Calculate(); });
+    aboutKeyAction = key("aboutKeyAction", QKeySequence(Qt::Key_F1), [this] { OpenAboutBox(); });
+    menuKeyAction =
+        key("menuKeyAction", QKeySequence(Qt::SHIFT | Qt::Key_F10), [this] { fleetGrid->OpenPopupAtCurrentCell(); });
+}
+
+void MainWindow::NameControls()
+{
+    // The labels tell what their fields are, for Alt keys as for readers.
+    metaTowLabel->setBuddy(metaTowField);
+    speedLabel->setBuddy(speedField);
+    // It hands the focus to the grid at once: only the grid's focus is true.
+    a11y::NeverFocused(speedField);
+    a11y::WhenReaderListens(this, [this] {
+        // The tool buttons by what they do; the key is what a reader adds.
+        a11y::Name(aboutButton, QStringLiteral("О программе"), QStringLiteral("F1"));
+        a11y::Name(calculateButton, QStringLiteral("Расчет"), QStringLiteral("F9"));
+        a11y::Name(watchDelay, QStringLiteral("Таймер (задержка), мс"));
+        a11y::Name(copyrightLabel, copyrightLabel->text());
+        a11y::Name(notebook, QStringLiteral("Расчет"));
+        a11y::Label(metaTowLabel, metaTowField, QStringLiteral("Значение Метатехнологии (буксировка)"));
+        a11y::Label(speedLabel, speedField, QStringLiteral("Скорость флота"));
+        a11y::Name(fleetBox, QStringLiteral("Гипотетический флот"));
+        a11y::Name(fleetGrid, QStringLiteral("Гипотетический флот"),
+                   QStringLiteral("F5 добавить строку, F3 очистить строку, F8 удалить последнюю, F9 расчет"));
+    });
+}
+
+void MainWindow::AnnounceResult()
+{
+    // The summary row carries the result for a reader; the current cell is told again.
+    fleetGrid->Model()->SetSummaryNote(QStringLiteral("скорость флота ") + speedField->text());
+    a11y::TellResult(fleetGrid);
 }
 
 void MainWindow::SetUpAndLoadTable()
@@ -472,6 +524,7 @@ void MainWindow::Calculate()
     if (!Guarded([&] { SaveAfterCalculation(StoreDir(), Grid(), fields); })) return;
     FocusGrid();
     Grid().SetRow(Grid().RowCount() - 1);
+    AnnounceResult();
 }
 
 void MainWindow::AddRow()

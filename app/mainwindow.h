@@ -83,6 +83,10 @@ public:
     QAction* reportAction;  // the text report
     QAction* clearTableSeparator;
     QAction* clearTableAction;  // Ctrl+F8, after asking
+    // Keys of the grid outside the menu: the calculation, the about box, the menu itself.
+    QAction* calculateKeyAction;  // F9
+    QAction* aboutKeyAction;      // F1
+    QAction* menuKeyAction;       // Shift+F10
 
     OnDemand<QFileDialog> reportDialog;  // starts in dataDir
     OnDemand<AboutBox> aboutBox;         // made at its first showing
@@ -130,6 +134,9 @@ protected:
 private:
     void BuildControls();
     void BuildMenu();
+    void NameControls();
+    // Tells a screen reader the fleet speed just calculated.
+    void AnnounceResult();
     QFileDialog* MakeReportDialog();
     AboutBox* MakeAboutBox();
     void SetUpAndLoadTable();

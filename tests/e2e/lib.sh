@@ -133,7 +133,7 @@ track() { E2E_PIDS+=("$1"); }
 # ---------------------------------------------------------------- display and window manager
 
 start_display() {
-    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset 3>"$E2E_TMP/displayfd" \
+    Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN:-1280x800x24}" -nolisten tcp -noreset 3>"$E2E_TMP/displayfd" \
         >"$E2E_TMP/xvfb.log" 2>&1 &
     XVFB_PID=$!
     track "$XVFB_PID"
@@ -622,3 +622,34 @@ picture_owner() {
 
 # Another system's program under the same harness (tests/windows/platform.sh).
 if [ -n "${WM_E2E_PLATFORM:-}" ]; then source "$WM_E2E_PLATFORM"; fi
+
+# ---------------------------------------------------------------- the accessibility bus
+
+# start_accessibility_bus: a private D-Bus session with the AT-SPI bus and its registry, as a
+# desktop starts them for a screen reader; the program started afterwards speaks on it (Qt's
+# bridge always on). Fails when the bus does not come up: nothing could be read otherwise.
+ATSPI_READER=$SRC_DIR/tests/e2e/atspi_reader.py
+start_accessibility_bus() {
+    local launcher=/usr/libexec/at-spi-bus-launcher
+    [ -x "$launcher" ] || fail "$launcher is missing (Debian package at-spi2-core)"
+    /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || fail "pyatspi is missing (Debian package python3-pyatspi)"
+    dbus-daemon --session --nofork --print-address=3 3>"$E2E_TMP/dbus-address" >"$E2E_TMP/dbus.log" 2>&1 &
+    track $!
+    wait_until 10 test -s "$E2E_TMP/dbus-address" || fail "the private D-Bus session did not start"
+    export DBUS_SESSION_BUS_ADDRESS=$(head -1 "$E2E_TMP/dbus-address")
+    "$launcher" --launch-immediately >"$E2E_TMP/at-spi.log" 2>&1 &
+    track $!
+    a11y_bus_up() {
+        dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress 2>/dev/null |
+            grep -q 'string "unix:'
+    }
+    wait_until 10 a11y_bus_up || {
+        cat "$E2E_TMP/at-spi.log" >&2
+        fail "the accessibility bus (at-spi-bus-launcher) did not start"
+    }
+    unset NO_AT_BRIDGE
+    export QT_ACCESSIBILITY=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+}
+
+# atspi COMMAND ARGS...: what a reader reads of the running program (tests/e2e/atspi_reader.py).
+atspi() { /usr/bin/python3 "$ATSPI_READER" "$1" "$APP_PID" "${@:2}"; }

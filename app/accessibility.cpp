@@ -1,0 +1,551 @@
+#include "app/accessibility.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QApplication>
+#include <QHash>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTabBar>
+
+#include "app/delayspinbox.h"
+#include "app/gridview.h"
+#include "app/qtext.h"
+
+namespace {
+
+const char kHidden[] = "wmHiddenFromReaders";
+const char kNeverFocused[] = "wmNeverFocused";
+
+bool Flag(const QObject* o, const char* name) { return o && o->property(name).toBool(); }
+
+// ---------------------------------------------------------------------------------------------
+// The grid: Qt's own table object has cells without text, editable state or a way to the editor.
+
+class GridAccessible;
+
+// A caption (row 0), a row number (column 0) or the corner, read from the model's header data.
+class HeaderAccessible : public QAccessibleInterface {
+public:
+    HeaderAccessible(GridView* grid, Qt::Orientation orientation, int section)
+        : grid_(grid), orientation_(orientation), section_(section)
+    {
+    }
+    bool isValid() const override { return grid_ && grid_->model(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return grid_ ? grid_->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(grid_.data()); }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessible::Role role() const override
+    {
+        return orientation_ == Qt::Horizontal ? QAccessible::ColumnHeader : QAccessible::RowHeader;
+    }
+    QAccessible::State state() const override { return {}; }
+    QString text(QAccessible::Text t) const override
+    {
+        if (!isValid()) return {};
+        if (section_ < 0) return t == QAccessible::Name ? FromCp(grid_->Grid().Cell(0, 0)) : QString();
+        const int role = t == QAccessible::Name          ? Qt::AccessibleTextRole
+                         : t == QAccessible::Description ? Qt::AccessibleDescriptionRole
+                                                         : -1;
+        return role < 0 ? QString() : grid_->model()->headerData(section_, orientation_, role).toString();
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override
+    {
+        if (!isValid() || section_ < 0) return {};
+        QHeaderView* h = orientation_ == Qt::Horizontal ? grid_->horizontalHeader() : grid_->verticalHeader();
+        const QPoint zero = h->mapToGlobal(QPoint(0, 0));
+        const int pos = h->sectionViewportPosition(section_), size = h->sectionSize(section_);
+        return orientation_ == Qt::Horizontal ? QRect(zero.x() + pos, zero.y(), size, h->height())
+                                              : QRect(zero.x(), zero.y() + pos, h->width(), size);
+    }
+
+private:
+    QPointer<GridView> grid_;
+    Qt::Orientation orientation_;
+    int section_;  // -1: the corner
+};
+
+// One cell: its text (also through the Text interface), whether it can be edited, its column's
+// meaning as description. Focused only while the grid itself has the focus.
+class CellAccessible : public QAccessibleInterface,
+                       public QAccessibleTableCellInterface,
+                       public QAccessibleTextInterface {
+public:
+    CellAccessible(GridView* grid, int row, int column) : grid_(grid), row_(row), column_(column) {}
+
+    QModelIndex Index() const { return grid_ && grid_->model() ? grid_->model()->index(row_, column_) : QModelIndex(); }
+    bool isValid() const override { return Index().isValid(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return grid_ ? grid_->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(grid_.data()); }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessible::Role role() const override { return QAccessible::Cell; }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s;
+        const QModelIndex i = Index();
+        if (!i.isValid()) return s;
+        const Qt::ItemFlags flags = i.flags();
+        s.selectable = s.focusable = (flags & Qt::ItemIsSelectable) != 0;
+        s.editable = (flags & Qt::ItemIsEditable) != 0;
+        s.selected = grid_->selectionModel()->isSelected(i);
+        s.focused = grid_->currentIndex() == i && grid_->hasFocus();
+        s.invisible = !grid_->viewport()->rect().intersects(grid_->visualRect(i));
+        return s;
+    }
+    QString text(QAccessible::Text t) const override
+    {
+        const QModelIndex i = Index();
+        if (!i.isValid()) return {};
+        if (t == QAccessible::Name) return i.data(Qt::DisplayRole).toString();
+        if (t == QAccessible::Description) return i.data(Qt::AccessibleDescriptionRole).toString();
+        return {};
+    }
+    void setText(QAccessible::Text t, const QString& text) override
+    {
+        const QModelIndex i = Index();
+        if (t == QAccessible::Name && i.isValid() && (i.flags() & Qt::ItemIsEditable)) grid_->model()->setData(i, text);
+    }
+    QRect rect() const override
+    {
+        const QModelIndex i = Index();
+        if (!i.isValid()) return {};
+        const QRect r = grid_->visualRect(i);
+        return QRect(grid_->viewport()->mapToGlobal(r.topLeft()), r.size());
+    }
+    void* interface_cast(QAccessible::InterfaceType t) override
+    {
+        if (t == QAccessible::TableCellInterface) return static_cast<QAccessibleTableCellInterface*>(this);
+        if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+        return nullptr;
+    }
+
+    // QAccessibleTableCellInterface
+    bool isSelected() const override { return state().selected; }
+    QList<QAccessibleInterface*> columnHeaderCells() const override;
+    QList<QAccessibleInterface*> rowHeaderCells() const override;
+    int columnIndex() const override { return column_; }
+    int rowIndex() const override { return row_; }
+    int columnExtent() const override { return 1; }
+    int rowExtent() const override { return 1; }
+    QAccessibleInterface* table() const override { return parent(); }
+
+    // QAccessibleTextInterface: the cell's whole text, read only; editing goes through the editor.
+    void selection(int, int* start, int* end) const override { *start = *end = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QString text(int start, int end) const override { return text(QAccessible::Name).mid(start, end - start); }
+    int characterCount() const override { return int(text(QAccessible::Name).size()); }
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int* start, int* end) const override
+    {
+        *start = 0;
+        *end = characterCount();
+        return {};
+    }
+
+private:
+    QPointer<GridView> grid_;
+    int row_, column_;
+};
+
+// The table: children laid out as Qt's own table lays them out (the header row first, the row
+// numbers in front of each row), so the view's focus events name the right cell; the cell editor
+// follows the cells while it is open.
+class GridAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
+public:
+    explicit GridAccessible(GridView* grid) : QAccessibleWidget(grid, QAccessible::Table) {}
+    ~GridAccessible() override { Forget(); }
+
+    GridView* Grid() const { return static_cast<GridView*>(widget()); }
+    int Rows() const { return Grid()->model() ? Grid()->model()->rowCount() : 0; }
+    int Columns() const { return Grid()->model() ? Grid()->model()->columnCount() : 0; }
+    int CellChildIndex(int row, int column) const { return (row + 1) * (Columns() + 1) + column + 1; }
+
+    QWidget* Editor() const { return Grid()->CellEditor(); }
+
+    int childCount() const override { return (Rows() + 1) * (Columns() + 1) + (Editor() ? 1 : 0); }
+    QAccessibleInterface* child(int index) const override
+    {
+        const int cells = (Rows() + 1) * (Columns() + 1);
+        if (index < 0) return nullptr;
+        if (index >= cells)
+            return index == cells && Editor() ? QAccessible::queryAccessibleInterface(Editor()) : nullptr;
+        if (auto it = ids_.constFind(index); it != ids_.constEnd())
+            if (QAccessibleInterface* known = QAccessible::accessibleInterface(*it)) return known;
+        const int row = index / (Columns() + 1) - 1, column = index % (Columns() + 1) - 1;
+        QAccessibleInterface* made;
+        if (row < 0)
+            made = new HeaderAccessible(Grid(), Qt::Horizontal, column);
+        else if (column < 0)
+            made = new HeaderAccessible(Grid(), Qt::Vertical, row);
+        else
+            made = new CellAccessible(Grid(), row, column);
+        ids_.insert(index, QAccessible::registerAccessibleInterface(made));
+        return made;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        if (!child) return -1;
+        for (auto it = ids_.constBegin(); it != ids_.constEnd(); ++it)
+            if (QAccessible::accessibleInterface(*it) == child) return it.key();
+        if (QWidget* editor = Editor(); editor && child->object() == editor) return (Rows() + 1) * (Columns() + 1);
+        return -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override
+    {
+        const QPoint at = Grid()->viewport()->mapFromGlobal(QPoint(x, y));
+        const QModelIndex i = Grid()->indexAt(at);
+        return i.isValid() ? child(CellChildIndex(i.row(), i.column())) : nullptr;
+    }
+    void* interface_cast(QAccessible::InterfaceType t) override
+    {
+        if (t == QAccessible::TableInterface) return static_cast<QAccessibleTableInterface*>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+
+    // QAccessibleTableInterface
+    QAccessibleInterface* caption() const override { return nullptr; }
+    QAccessibleInterface* summary() const override { return nullptr; }
+    QAccessibleInterface* cellAt(int row, int column) const override
+    {
+        if (row < 0 || column < 0 || row >= Rows() || column >= Columns()) return nullptr;
+        return child(CellChildIndex(row, column));
+    }
+    int selectedCellCount() const override { return int(Grid()->selectionModel()->selectedIndexes().size()); }
+    QList<QAccessibleInterface*> selectedCells() const override
+    {
+        QList<QAccessibleInterface*> cells;
+        for (const QModelIndex& i : Grid()->selectionModel()->selectedIndexes()) cells << cellAt(i.row(), i.column());
+        return cells;
+    }
+    QString columnDescription(int column) const override
+    {
+        return Grid()->model()->headerData(column, Qt::Horizontal, Qt::AccessibleDescriptionRole).toString();
+    }
+    QString rowDescription(int row) const override
+    {
+        return Grid()->model()->headerData(row, Qt::Vertical, Qt::AccessibleDescriptionRole).toString();
+    }
+    int selectedColumnCount() const override { return int(selectedColumns().size()); }
+    int selectedRowCount() const override { return int(selectedRows().size()); }
+    int columnCount() const override { return Columns(); }
+    int rowCount() const override { return Rows(); }
+    QList<int> selectedColumns() const override
+    {
+        QList<int> out;
+        for (const QModelIndex& i : Grid()->selectionModel()->selectedColumns()) out << i.column();
+        return out;
+    }
+    QList<int> selectedRows() const override
+    {
+        QList<int> out;
+        for (const QModelIndex& i : Grid()->selectionModel()->selectedRows()) out << i.row();
+        return out;
+    }
+    bool isColumnSelected(int column) const override { return Grid()->selectionModel()->isColumnSelected(column); }
+    bool isRowSelected(int row) const override { return Grid()->selectionModel()->isRowSelected(row); }
+    bool selectRow(int) override { return false; }
+    bool selectColumn(int) override { return false; }
+    bool unselectRow(int) override { return false; }
+    bool unselectColumn(int) override { return false; }
+    // Cells are numbered by place: when rows or columns come or go the numbers are made afresh.
+    void modelChange(QAccessibleTableModelChangeEvent* event) override
+    {
+        if (event->modelChangeType() != QAccessibleTableModelChangeEvent::DataChanged) Forget();
+    }
+
+private:
+    void Forget()
+    {
+        const auto ids = std::exchange(ids_, {});
+        for (QAccessible::Id id : ids) QAccessible::deleteAccessibleInterface(id);
+    }
+    mutable QHash<int, QAccessible::Id> ids_;
+};
+
+QList<QAccessibleInterface*> CellAccessible::columnHeaderCells() const
+{
+    auto* table = static_cast<GridAccessible*>(parent());
+    return {table->child(column_ + 1)};
+}
+
+QList<QAccessibleInterface*> CellAccessible::rowHeaderCells() const
+{
+    auto* table = static_cast<GridAccessible*>(parent());
+    return {table->child((row_ + 1) * (table->Columns() + 1))};
+}
+
+// ---------------------------------------------------------------------------------------------
+// The delay field: Qt gives a spin box of its own kind no value.
+
+class DelayAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
+public:
+    explicit DelayAccessible(DelaySpinBox* box) : QAccessibleWidget(box, QAccessible::SpinBox) {}
+    DelaySpinBox* Box() const { return static_cast<DelaySpinBox*>(widget()); }
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value) return Box()->Text();
+        return QAccessibleWidget::text(t);
+    }
+    void* interface_cast(QAccessible::InterfaceType t) override
+    {
+        if (t == QAccessible::ValueInterface) return static_cast<QAccessibleValueInterface*>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+    QVariant currentValue() const override { return Box()->Value(); }
+    void setCurrentValue(const QVariant& value) override { Box()->SetValue(value.toInt()); }
+    QVariant maximumValue() const override { return Box()->maxValue; }
+    QVariant minimumValue() const override { return Box()->minValue; }
+    QVariant minimumStepSize() const override { return 1; }
+};
+
+// ---------------------------------------------------------------------------------------------
+// A container without the children that are only drawn for their look.
+
+class FilteredAccessible : public QAccessibleWidget {
+public:
+    FilteredAccessible(QWidget* w, QAccessible::Role role) : QAccessibleWidget(w, role) {}
+    QList<QWidget*> Shown() const
+    {
+        QList<QWidget*> out;
+        for (QWidget* w : widget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (!w->isWindow() && !Flag(w, kHidden)) out << w;
+        return out;
+    }
+    int childCount() const override { return int(Shown().size()); }
+    QAccessibleInterface* child(int index) const override
+    {
+        const QList<QWidget*> shown = Shown();
+        return index >= 0 && index < shown.size() ? QAccessible::queryAccessibleInterface(shown.at(index)) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        return child ? int(Shown().indexOf(qobject_cast<QWidget*>(child->object()))) : -1;
+    }
+};
+
+// The notebook's tab bar. Qt's own says the current tab has the focus, while the bar never takes
+// it: a reader would hear two focused objects.
+class TabAccessible : public QAccessibleInterface {
+public:
+    TabAccessible(QTabBar* bar, int index) : bar_(bar), index_(index) {}
+    bool isValid() const override { return bar_ && index_ < bar_->count(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return bar_ ? bar_->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(bar_.data()); }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessible::Role role() const override { return QAccessible::PageTab; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s;
+        if (!isValid()) return s;
+        s.selectable = true;
+        s.selected = bar_->currentIndex() == index_;
+        s.invisible = !bar_->isVisible();
+        return s;
+    }
+    QString text(QAccessible::Text t) const override
+    {
+        if (!isValid()) return {};
+        if (t == QAccessible::Name) return bar_->tabText(index_).remove(u'&');
+        if (t == QAccessible::Description) return bar_->tabToolTip(index_);
+        return {};
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override
+    {
+        if (!isValid()) return {};
+        const QRect r = bar_->tabRect(index_);
+        return QRect(bar_->mapToGlobal(r.topLeft()), r.size());
+    }
+
+private:
+    QPointer<QTabBar> bar_;
+    int index_;
+};
+
+class TabBarAccessible : public QAccessibleWidget {
+public:
+    explicit TabBarAccessible(QTabBar* bar) : QAccessibleWidget(bar, QAccessible::PageTabList) {}
+    ~TabBarAccessible() override
+    {
+        for (QAccessible::Id id : std::as_const(ids_)) QAccessible::deleteAccessibleInterface(id);
+    }
+    QTabBar* Bar() const { return static_cast<QTabBar*>(widget()); }
+    int childCount() const override { return Bar()->count(); }
+    QAccessibleInterface* child(int index) const override
+    {
+        if (index < 0 || index >= Bar()->count()) return nullptr;
+        while (ids_.size() <= index)
+            ids_ << QAccessible::registerAccessibleInterface(new TabAccessible(Bar(), int(ids_.size())));
+        return QAccessible::accessibleInterface(ids_.at(index));
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        for (qsizetype i = 0; i < ids_.size(); ++i)
+            if (QAccessible::accessibleInterface(ids_.at(i)) == child) return int(i);
+        return -1;
+    }
+
+private:
+    mutable QList<QAccessible::Id> ids_;
+};
+
+bool HasHiddenChild(const QObject* o)
+{
+    for (const QObject* c : o->children())
+        if (Flag(c, kHidden)) return true;
+    return false;
+}
+
+QAccessibleInterface* Factory(const QString& key, QObject* object)
+{
+    if (key == QLatin1String("GridView")) return new GridAccessible(static_cast<GridView*>(object));
+    if (key == QLatin1String("DelaySpinBox")) return new DelayAccessible(static_cast<DelaySpinBox*>(object));
+    if (key == QLatin1String("QTabBar") && static_cast<QWidget*>(object)->focusPolicy() == Qt::NoFocus)
+        return new TabBarAccessible(static_cast<QTabBar*>(object));
+    if (key == QLatin1String("QFrame") && HasHiddenChild(object))
+        return new FilteredAccessible(static_cast<QWidget*>(object), QAccessible::Border);
+    return nullptr;
+}
+
+// A field that hands the focus on at once would be announced after the control that took it.
+void FilterEvents(QAccessibleEvent* event)
+{
+    if (event->type() == QAccessible::Focus && Flag(event->object(), kNeverFocused)) return;
+    // Qt has already told the table of the change; the platforms ignore the event itself.
+    if (event->type() == QAccessible::TableModelChanged) return;
+    QAccessible::installUpdateHandler(nullptr);
+    QAccessible::updateAccessibility(event);
+    QAccessible::installUpdateHandler(&FilterEvents);
+}
+
+void SendCellEvent(GridView* grid, QAccessible::Event type)
+{
+    const QModelIndex i = grid->currentIndex();
+    if (!i.isValid()) return;
+    auto* table = static_cast<GridAccessible*>(QAccessible::queryAccessibleInterface(grid));
+    if (!table) return;
+    QAccessibleInterface* cell = table->cellAt(i.row(), i.column());
+    if (!cell) return;
+    QAccessibleEvent event(cell, type);
+    QAccessible::updateAccessibility(&event);
+}
+
+// The naming that waits for the first reader.
+class Waiting : public QAccessible::ActivationObserver {
+public:
+    static Waiting& Instance()
+    {
+        static Waiting waiting;
+        return waiting;
+    }
+    void Add(QObject* owner, std::function<void()> naming)
+    {
+        if (pending_.isEmpty()) QAccessible::installActivationObserver(this);
+        pending_.append({owner, std::move(naming)});
+    }
+    void accessibilityActiveChanged(bool active) override
+    {
+        if (!active) return;
+        QAccessible::removeActivationObserver(this);
+        const auto pending = std::exchange(pending_, {});
+        for (const auto& [owner, naming] : pending)
+            if (owner) naming();
+    }
+
+private:
+    QList<std::pair<QPointer<QObject>, std::function<void()>>> pending_;
+};
+
+}  // namespace
+
+namespace a11y {
+
+void WhenReaderListens(QObject* owner, std::function<void()> naming)
+{
+    if (QAccessible::isActive())
+        naming();
+    else
+        Waiting::Instance().Add(owner, std::move(naming));
+}
+
+void Install()
+{
+    static bool installed = false;
+    if (std::exchange(installed, true)) return;
+    QAccessible::installFactory(&Factory);
+    QAccessible::installUpdateHandler(&FilterEvents);
+}
+
+bool Listening() { return QAccessible::isActive(); }
+
+void Name(QWidget* w, const QString& name, const QString& description)
+{
+    w->setAccessibleName(name);
+    if (!description.isEmpty()) w->setAccessibleDescription(description);
+}
+
+void Label(QLabel* label, QWidget* field, const QString& name)
+{
+    label->setBuddy(field);
+    field->setAccessibleName(name);
+}
+
+void HideFromReaders(QWidget* w) { w->setProperty(kHidden, true); }
+
+void NeverFocused(QWidget* w) { w->setProperty(kNeverFocused, true); }
+
+void TellCurrentCell(GridView* grid)
+{
+    if (!Listening() || !grid->hasFocus()) return;
+    SendCellEvent(grid, QAccessible::Focus);
+}
+
+void TellRowsChanged(GridView* grid)
+{
+    // Qt has told the table of the rows (a table-model change); a reader hears the current cell's
+    // new text and the cell itself, which may be another one now.
+    if (!Listening()) return;
+    const QModelIndex i = grid->currentIndex();
+    if (!i.isValid()) return;
+    auto* table = static_cast<GridAccessible*>(QAccessible::queryAccessibleInterface(grid));
+    if (QAccessibleInterface* cell = table ? table->cellAt(i.row(), i.column()) : nullptr) {
+        // Its name is its text: an emptied cell has no text to insert, but its name changed.
+        QAccessibleEvent name(cell, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&name);
+        QAccessibleTextUpdateEvent text(cell, 0, QString(), cell->text(QAccessible::Name));
+        QAccessible::updateAccessibility(&text);
+    }
+    TellCurrentCell(grid);
+}
+
+void TellResult(GridView* grid)
+{
+    if (!Listening()) return;
+    SendCellEvent(grid, QAccessible::DescriptionChanged);
+    TellCurrentCell(grid);
+}
+
+}  // namespace a11y

@@ -1,0 +1,300 @@
+// The keys outside the menu, what a screen reader is handed (the objects Qt's bridges read on every
+// system), and letters set close enough to fit but never into each other.
+#include <QAbstractSpinBox>
+#include <QAccessible>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRawFont>
+#include <QTemporaryDir>
+#include <QTextLayout>
+#include <QToolButton>
+#include <QtTest>
+#include <memory>
+
+#include "app/aboutbox.h"
+#include "app/controls.h"
+#include "app/gridview.h"
+#include "app/mainwindow.h"
+#include "app/qtext.h"
+#include "table/cellgrid.h"
+#include "table/fleet.h"
+
+namespace {
+
+struct Fixture {
+    QTemporaryDir dir;
+    int abouts = 0;
+    std::unique_ptr<MainWindow> form;
+
+    MainWindow& Shown()
+    {
+        MainWindow::Dialogs d;
+        d.error = [](const QString& text) { qWarning("error box: %s", qPrintable(text)); };
+        d.message = [](const QString&) {};
+        d.confirm = [](const QString&) { return true; };
+        d.saveFile = [] { return QString(); };
+        d.about = [this] { ++abouts; };
+        form = std::make_unique<MainWindow>(dir.path() + "/", std::move(d));
+        // A screen reader starting after the window: Qt's bridge tells of it so.
+        QAccessible::setActive(true);
+        form->show();
+        if (!QTest::qWaitForWindowActive(form.get())) qWarning("the window did not become active");
+        form->fleetGrid->setFocus();
+        return *form;
+    }
+    void SetRow(int row, const QStringList& cells)
+    {
+        for (int c = 0; c < cells.size(); ++c) form->Grid().SetCell(c + 1, row, ToCp(cells[c]));
+    }
+};
+
+QAccessibleInterface* Accessible(QObject* o) { return QAccessible::queryAccessibleInterface(o); }
+
+// The letters of `text` in `font` as they are laid out: each glyph's ink, in pixels from the start.
+QList<QRectF> Inks(const QFont& font, const QString& text)
+{
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    QList<QRectF> inks;
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        const QRawFont raw = run.rawFont();
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> places = run.positions();
+        for (qsizetype i = 0; i < glyphs.size(); ++i) inks << raw.boundingRect(glyphs[i]).translated(places[i].x(), 0);
+    }
+    return inks;
+}
+
+}  // namespace
+
+class AccessibilityTest : public QObject {
+    Q_OBJECT
+private slots:
+    void keysOfTheGrid_data();
+    void keysOfTheGrid();
+    void menuKeysOpenTheMenuAtTheCell();
+    void controlsHaveNamesAndBuddies();
+    void cellsTellTextEditableAndMeaning();
+    void delayFieldTellsItsValue();
+    void aboutBoxShadowsAreHidden();
+    void squeezedLettersNeverTouch_data();
+    void squeezedLettersNeverTouch();
+};
+
+// F9 and F1 work in the grid and in its cell editor, as the menu's keys do; elsewhere they do nothing.
+void AccessibilityTest::keysOfTheGrid_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("acts");
+    for (const auto& [key, name] : {std::pair{int(Qt::Key_F9), "F9"}, std::pair{int(Qt::Key_F1), "F1"}}) {
+        QTest::addRow("%s in the grid", name) << "grid" << key << true;
+        QTest::addRow("%s in the cell editor", name) << "editor" << key << true;
+        QTest::addRow("%s in the metatechnology field", name) << "metaTowField" << key << false;
+        QTest::addRow("%s in the delay field", name) << "watchDelay" << key << false;
+    }
+}
+
+void AccessibilityTest::keysOfTheGrid()
+{
+    QFETCH(QString, where);
+    QFETCH(int, key);
+    QFETCH(bool, acts);
+    Fixture f;
+    MainWindow& form = f.Shown();
+    f.SetRow(1, {"Cruiser", "5", "100", "25", "2.5"});
+    QWidget* target = form.fleetGrid;
+    if (where == "editor") {
+        QTest::keyClick(form.fleetGrid, Qt::Key_X);
+        target = form.fleetGrid->CellEditor();
+        QVERIFY(target);
+    } else if (where != "grid") {
+        target = form.findChild<QWidget*>(where);
+        target->setFocus();
+        if (auto* spin = qobject_cast<QAbstractSpinBox*>(target)) target = spin->findChild<QLineEdit*>();
+    }
+    QTest::keyClick(target, Qt::Key(key));
+    const bool calculated = form.speedField->text() != "0.00";
+    const bool aboutShown = f.abouts > 0;
+    QCOMPARE(key == Qt::Key_F9 ? calculated : aboutShown, acts);
+    QVERIFY(!(key == Qt::Key_F9 ? aboutShown : calculated));
+}
+
+void AccessibilityTest::menuKeysOpenTheMenuAtTheCell()
+{
+    for (const bool menuKey : {false, true}) {
+        Fixture f;
+        MainWindow& form = f.Shown();
+        form.Grid().SetCurrent(2, 1);
+        if (menuKey) {
+            QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(0, 0),
+                                    form.fleetGrid->mapToGlobal(QPoint(0, 0)));
+            QApplication::sendEvent(form.fleetGrid, &event);
+        } else {
+            QTest::keyClick(form.fleetGrid, Qt::Key_F10, Qt::ShiftModifier);
+        }
+        QMenu* menu = form.tableMenu;
+        QTRY_VERIFY2(menu->isVisible(), menuKey ? "Menu key" : "Shift+F10");
+        // Below the current cell, from its left edge.
+        const QRect cell = form.fleetGrid->visualRect(form.fleetGrid->currentIndex());
+        const QPoint under = form.fleetGrid->viewport()->mapToGlobal(cell.bottomLeft());
+        QCOMPARE(menu->pos().x(), under.x());
+        QVERIFY2(std::abs(menu->pos().y() - under.y()) <= 1, qPrintable(QString::number(menu->pos().y() - under.y())));
+        QCOMPARE(menu->actions().size(), 8);  // six items and two separators, no more
+        menu->hide();
+    }
+}
+
+void AccessibilityTest::controlsHaveNamesAndBuddies()
+{
+    Fixture f;
+    MainWindow& form = f.Shown();
+    const struct {
+        QWidget* widget;
+        QAccessible::Role role;
+        const char* name;
+    } controls[] = {
+        {form.aboutButton, QAccessible::Button, "О программе"},
+        {form.calculateButton, QAccessible::Button, "Расчет"},
+        {form.watchBox, QAccessible::CheckBox, "АвтоОбработка (Clipboard)"},
+        {form.watchDelay, QAccessible::SpinBox, "Таймер (задержка), мс"},
+        {form.metaTowField, QAccessible::EditableText, "Значение Метатехнологии (буксировка)"},
+        {form.metaTowBox, QAccessible::CheckBox, "Есть МетаТехнлогия"},
+        {form.fleetGrid, QAccessible::Table, "Гипотетический флот"},
+        {form.speedField, QAccessible::EditableText, "Скорость флота"},
+    };
+    for (const auto& c : controls) {
+        QAccessibleInterface* a = Accessible(c.widget);
+        QVERIFY2(a, c.name);
+        QCOMPARE(a->role(), c.role);
+        QCOMPARE(a->text(QAccessible::Name), QString::fromUtf8(c.name));
+    }
+    QCOMPARE(form.metaTowLabel->buddy(), form.metaTowField);
+    QCOMPARE(form.speedLabel->buddy(), form.speedField);
+}
+
+void AccessibilityTest::cellsTellTextEditableAndMeaning()
+{
+    Fixture f;
+    MainWindow& form = f.Shown();
+    f.SetRow(1, {"Cruiser", "5", "100", "25", "2.5"});
+    QAccessibleTableInterface* table = Accessible(form.fleetGrid)->tableInterface();
+    QVERIFY(table);
+    QCOMPARE(table->columnDescription(ColShipCount - 1), QString("Количество кораблей"));
+    QAccessibleInterface* cell = table->cellAt(0, ColShipCount - 1);
+    QVERIFY(cell);
+    QCOMPARE(cell->text(QAccessible::Name), QString("5"));
+    QCOMPARE(cell->text(QAccessible::Description), QString("Количество кораблей"));
+    QVERIFY(cell->state().editable);
+    QVERIFY(cell->textInterface());
+    QCOMPARE(cell->textInterface()->text(0, cell->textInterface()->characterCount()), QString("5"));
+    // The current cell is focused only while the grid has the focus.
+    form.Grid().SetCurrent(ColShipCount, 1);
+    QVERIFY(cell->state().focused);
+    form.metaTowField->setFocus();
+    QVERIFY(!cell->state().focused);
+
+    // After the calculation the summary row is the fleet's totals, with the speed.
+    form.fleetGrid->setFocus();
+    form.Calculate();
+    const int summary = table->rowCount() - 1;
+    QCOMPARE(table->rowDescription(summary), QString("Итоги флота"));
+    const QString said = table->cellAt(summary, 0)->text(QAccessible::Description);
+    QVERIFY2(said.startsWith("Итоги флота, скорость флота " + form.speedField->text()), qPrintable(said));
+
+    // The editor of a cell is one of the table's children.
+    QTest::keyClick(form.fleetGrid, Qt::Key_X);
+    QWidget* editor = form.fleetGrid->CellEditor();
+    QVERIFY(editor);
+    QAccessibleInterface* grid = Accessible(form.fleetGrid);
+    QAccessibleInterface* last = grid->child(grid->childCount() - 1);
+    QVERIFY(last);
+    QCOMPARE(last->object(), editor);
+    QCOMPARE(grid->indexOfChild(last), grid->childCount() - 1);
+}
+
+void AccessibilityTest::delayFieldTellsItsValue()
+{
+    Fixture f;
+    MainWindow& form = f.Shown();
+    QAccessibleValueInterface* value = Accessible(form.watchDelay)->valueInterface();
+    QVERIFY(value);
+    QCOMPARE(value->currentValue().toInt(), 100);
+    QCOMPARE(value->minimumValue().toInt(), 55);
+    QCOMPARE(value->maximumValue().toInt(), 3000);
+    form.watchDelay->SetText("250");
+    QCOMPARE(value->currentValue().toInt(), 250);
+}
+
+void AccessibilityTest::aboutBoxShadowsAreHidden()
+{
+    AboutBox box;
+    QAccessible::setActive(true);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QAccessibleInterface* panel = Accessible(box.findChild<QWidget*>("panel"));
+    QStringList names;
+    for (int i = 0; i < panel->childCount(); ++i) names << panel->child(i)->object()->objectName();
+    QVERIFY2(!names.contains("addressShadow") && !names.contains("gameNameLight"), qPrintable(names.join(' ')));
+    QVERIFY2(names.contains("addressLink") && names.contains("gameName") && names.contains("programIcon"),
+             qPrintable(names.join(' ')));
+    // The picture keeps its square inside its taller frame.
+    const auto* icon = box.findChild<QLabel*>("programIcon");
+    const QPixmap pm = icon->pixmap();
+    QCOMPARE(pm.width(), pm.height());
+    QVERIFY(!Accessible(const_cast<QLabel*>(icon))->text(QAccessible::Name).isEmpty());
+    box.close();
+}
+
+// Whatever size the desktop's font comes in, the caption fits its room and no two of its letters
+// run together; a font that fits by closer spacing alone keeps its size.
+void AccessibilityTest::squeezedLettersNeverTouch_data()
+{
+    QTest::addColumn<int>("pixels");
+    for (int px : {8, 11, 13, 16, 20, 24}) QTest::addRow("%d px", px) << px;
+}
+
+void AccessibilityTest::squeezedLettersNeverTouch()
+{
+    QFETCH(int, pixels);
+    const QString caption = QStringLiteral("Значение Метатехнологии (буксировка) = ");
+    const int room = 222;
+    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    font.setPixelSize(pixels);
+    font.setStyleStrategy(QFont::PreferNoShaping);
+    font.setHintingPreference(QFont::PreferFullHinting);
+    const QFont fitted = FitCaptions(font, {{caption, room}});
+    QVERIFY2(QFontMetrics(fitted).horizontalAdvance(caption) <= room,
+             qPrintable(QString::number(QFontMetrics(fitted).horizontalAdvance(caption))));
+    // Each pair of letters at most LeanPixels closer than touching, or than the font sets it itself.
+    QFont plain = fitted;
+    plain.setLetterSpacing(QFont::PercentageSpacing, 100);
+    const QList<QRectF> inks = Inks(fitted, caption), normal = Inks(plain, caption);
+    QCOMPARE(inks.size(), normal.size());
+    for (qsizetype i = 0; i + 1 < inks.size(); ++i) {
+        if (inks[i].isEmpty() || inks[i + 1].isEmpty()) continue;  // spaces
+        const qreal gap = inks[i + 1].left() - inks[i].right();
+        const qreal own = normal[i + 1].left() - normal[i].right();
+        QVERIFY2(gap >= std::min<qreal>(own, 0) - LeanPixels(fitted) - 0.25,
+                 qPrintable(QString("letters %1 and %2 run together: %3 px apart, %4 at normal spacing "
+                                    "(font %5 px, spacing %6 %)")
+                                .arg(caption[i])
+                                .arg(caption[i + 1])
+                                .arg(gap)
+                                .arg(own)
+                                .arg(QFontInfo(fitted).pixelSize())
+                                .arg(fitted.letterSpacing())));
+    }
+    if (QFontMetrics(font).horizontalAdvance(caption) * LeastSpacing(font, caption) / 100 <= room)
+        QCOMPARE(QFontInfo(fitted).pixelSize(), pixels);
+    if (pixels == 11) QCOMPARE(QFontInfo(fitted).pixelSize(), 11);  // the window's font at 100 %
+}
+
+QTEST_MAIN(AccessibilityTest)
+#include "accessibility_test.moc"
