@@ -52,6 +52,9 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 signals:
+    // Around the store's change by a cell edited in place (the undo history's step).
+    void CellEditStarting();
+    void CellEditEnded();
     void ColumnsChangedInGrid();
     void CurrentChangedInGrid(int col, int row);
     void CornerChanged();
