@@ -26,9 +26,9 @@ void MainWindow::BuildUndo()
         return a;
     };
     undoAction = action("undoAction", {QKeySequence(Qt::CTRL | Qt::Key_Z)}, &MainWindow::Undo);
-    redoAction = action("redoAction",
-                        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
-                        &MainWindow::Redo);
+    redoAction =
+        action("redoAction", {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
+               &MainWindow::Redo);
     // A cell typed in place is one step when the editor hands its text to the table.
     connect(fleetGrid->Model(), &GridModel::CellEditStarting, &undoContext_, [this] { BeginUndoStep(); });
     connect(fleetGrid->Model(), &GridModel::CellEditEnded, &undoContext_, [this] { EndUndoStep(); });

@@ -70,9 +70,9 @@ private:
         int floor = 0;  // the fewest rows the table had during the step
         int oldCol = 0, oldRow = 0, newCol = 0, newRow = 0;
         std::string oldExtra, newExtra;
-        std::vector<Cell> cells;   // cells of rows that stayed (below floor) and were overwritten
-        std::vector<Block> gone;   // rows removed (floor.. old rows) as they were
-        Block grown;               // rows floor.. new rows at the end of the step
+        std::vector<Cell> cells;  // cells of rows that stayed (below floor) and were overwritten
+        std::vector<Block> gone;  // rows removed (floor.. old rows) as they were
+        Block grown;              // rows floor.. new rows at the end of the step
         size_t bytes = 0;
     };
 

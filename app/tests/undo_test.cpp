@@ -198,13 +198,14 @@ void TestUndo::eachActionUndoesAndRedoes_data()
         w.Key(Qt::Key_2);
         w.Key(Qt::Key_Return);
     }) << 1;
-    QTest::newRow("F5 add row (the summary row moves down)") << none << Action([](Window& w) { w.Key(Qt::Key_F5); }) << 1;
+    QTest::newRow("F5 add row (the summary row moves down)")
+        << none << Action([](Window& w) { w.Key(Qt::Key_F5); }) << 1;
     QTest::newRow("F3 clear the current row") << none << Action([](Window& w) { w.Key(Qt::Key_F3); }) << 1;
-    QTest::newRow("F3 on the summary row") << Action([](Window& w) { w.form->Grid().SetRow(4); })
-                                           << Action([](Window& w) { w.Key(Qt::Key_F3); }) << 1;
+    QTest::newRow("F3 on the summary row")
+        << Action([](Window& w) { w.form->Grid().SetRow(4); }) << Action([](Window& w) { w.Key(Qt::Key_F3); }) << 1;
     QTest::newRow("F8 delete the last row") << none << Action([](Window& w) { w.Key(Qt::Key_F8); }) << 1;
-    QTest::newRow("Ctrl+F8 clear the table, OK") << none << Action([](Window& w) { w.Key(Qt::Key_F8, Qt::ControlModifier); })
-                                                 << 1;
+    QTest::newRow("Ctrl+F8 clear the table, OK")
+        << none << Action([](Window& w) { w.Key(Qt::Key_F8, Qt::ControlModifier); }) << 1;
     // The watch pastes while the box asks: the clear's undo brings those rows back, the next
     // undo takes the paste away.
     QTest::newRow("Ctrl+F8 with a paste by the watch while the box is open") << none << Action([](Window& w) {

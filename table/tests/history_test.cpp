@@ -65,7 +65,8 @@ void PasteRows(CellGrid& g, int n)
         AddRow(g);
         const int row = g.RowCount() - 1;
         g.SetRow(row);
-        for (int c = ColShipName; c <= ColText; ++c) g.SetCell(c, row, "p" + std::to_string(i) + "." + std::to_string(c));
+        for (int c = ColShipName; c <= ColText; ++c)
+            g.SetCell(c, row, "p" + std::to_string(i) + "." + std::to_string(c));
     }
 }
 
@@ -178,25 +179,33 @@ TEST(HistoryTest, WhatMakesAStep)
     };
     const std::vector<Case> cases = {
         {"nothing changed", [](CellGrid&, History& h) { h.BeginStep("x"), h.EndStep("x"); }, 0},
-        {"a cell written with its own text", [](CellGrid& g, History& h) {
+        {"a cell written with its own text",
+         [](CellGrid& g, History& h) {
              h.BeginStep("x");
              g.SetCell(1, 1, "Cruiser");
              h.EndStep("x");
-         }, 0},
-        {"a cell changed and changed back", [](CellGrid& g, History& h) {
+         },
+         0},
+        {"a cell changed and changed back",
+         [](CellGrid& g, History& h) {
              h.BeginStep("x");
              g.SetCell(1, 1, "other");
              g.SetCell(1, 1, "Cruiser");
              h.EndStep("x");
-         }, 0},
-        {"delete last row at two rows", [](CellGrid& g, History& h) {
+         },
+         0},
+        {"delete last row at two rows",
+         [](CellGrid& g, History& h) {
              ClearWholeTable(g);
              h.BeginStep("x");
              DeleteLastRow(g);
              h.EndStep("x");
-         }, 0},
-        {"only the caller's state changed", [](CellGrid&, History& h) { h.BeginStep("0.000"), h.EndStep("13.000"); }, 1},
-        {"nested steps are one", [](CellGrid& g, History& h) {
+         },
+         0},
+        {"only the caller's state changed", [](CellGrid&, History& h) { h.BeginStep("0.000"), h.EndStep("13.000"); },
+         1},
+        {"nested steps are one",
+         [](CellGrid& g, History& h) {
              h.BeginStep("outer");
              AddRow(g);
              h.BeginStep("inner");
@@ -204,7 +213,8 @@ TEST(HistoryTest, WhatMakesAStep)
              h.EndStep("inner");
              AddRow(g);
              h.EndStep("outer");
-         }, 1},
+         },
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
