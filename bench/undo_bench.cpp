@@ -50,7 +50,11 @@ void BM_PasteRecorded(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_PasteRecorded)->Args({2000, 0})->Args({2000, 1})->Args({20000, 0})->Args({20000, 1})
+BENCHMARK(BM_PasteRecorded)
+    ->Args({2000, 0})
+    ->Args({2000, 1})
+    ->Args({20000, 0})
+    ->Args({20000, 1})
     ->Unit(benchmark::kMillisecond);
 
 // The undo (and the redo, timed apart) of a paste of n lines onto a table of 30 rows.
