@@ -77,7 +77,9 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
 {
     if (role != Qt::EditRole || !index.isValid() || index.row() >= rows_ || index.column() >= cols_) return false;
     // The store tells the views through CellChanged.
+    emit CellEditStarting();
     grid_.SetCell(index.column() + 1, index.row() + 1, ToCp(value.toString()));
+    emit CellEditEnded();
     return true;
 }
 

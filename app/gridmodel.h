@@ -59,6 +59,9 @@ public:
     bool IsSummaryRow(int row) const;  // model row
 
 signals:
+    // Around the store's change by a cell edited in place (the undo history's step).
+    void CellEditStarting();
+    void CellEditEnded();
     void ColumnsChangedInGrid();
     void CurrentChangedInGrid(int col, int row);
     void CornerChanged();

@@ -138,6 +138,7 @@ MainWindow::MainWindow(const QString& folder, Dialogs d, QWidget* parent)
     BuildControls();
     BuildMenu();
     NameControls();
+    BuildUndo();
 
     watchTimer = new WatchTimer(this);
     watchTimer->setObjectName(QStringLiteral("watchTimer"));
@@ -516,6 +517,7 @@ void MainWindow::OnSpeedFieldEntered() { FocusGrid(); }
 void MainWindow::Calculate()
 {
     fleetGrid->CommitEdit();
+    const UndoStep step(this);
     speedField->setText(QStringLiteral("0.000"));
     FleetTotals totals;
     if (!Guarded([&] { totals = CalculateFleet(Grid(), ToCp(metaTowField->text()), metaTowBox->isChecked()); })) return;
@@ -529,23 +531,28 @@ void MainWindow::Calculate()
 
 void MainWindow::AddRow()
 {
+    const UndoStep step(this);
     Guarded([&] { ::AddRow(Grid()); });
 }
 
 void MainWindow::DeleteLastRow()
 {
+    const UndoStep step(this);
     Guarded([&] { ::DeleteLastRow(Grid()); });
 }
 
 void MainWindow::ClearCurrentRow()
 {
+    const UndoStep step(this);
     Guarded([&] { ::ClearCurrentRow(Grid()); });
 }
 
 void MainWindow::ClearWholeTable()
 {
     Guarded([&] {
-        if (dialogs.confirm(QStringLiteral("Вы желаете удалисть ВСЕ из таблицы ?"))) ::ClearWholeTable(Grid());
+        if (!dialogs.confirm(QStringLiteral("Вы желаете удалисть ВСЕ из таблицы ?"))) return;
+        const UndoStep step(this);  // after OK: what the watch pasted meanwhile comes back too
+        ::ClearWholeTable(Grid());
     });
 }
 
@@ -555,6 +562,7 @@ void MainWindow::SaveReport()
         const QString path = dialogs.saveFile();
         if (path.isEmpty()) return;
         fleetGrid->CommitEdit();
+        const UndoStep step(this);
         FillBlankCells(Grid());
         const ReportInfo info{ToCp(DateTimeText(QDateTime::currentDateTime())), ToCp(metaTowField->text()),
                               metaTowBox->isChecked()};

@@ -1,7 +1,8 @@
 // The main window: the fleet table, the calculation fields, the clipboard watch and its timer,
 // the table's popup menu and the report's save dialog. Handlers stay thin and call the core.
-// One class in three files: mainwindow.cpp builds, loads and closes the window and holds the
-// commands; mainwindow_paste.cpp the paste; mainwindow_watch.cpp the clipboard watch.
+// One class in four files: mainwindow.cpp builds, loads and closes the window and holds the
+// commands; mainwindow_paste.cpp the paste; mainwindow_watch.cpp the clipboard watch;
+// mainwindow_undo.cpp undo and redo.
 #pragma once
 
 #include <QDateTime>
@@ -9,6 +10,7 @@
 #include <QWidget>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +20,7 @@
 #include "app/watchtimer.h"
 #include "paste/groupline.h"
 #include "paste/reoffer.h"
+#include "table/history.h"
 
 class QAction;
 class QCheckBox;
@@ -87,6 +90,9 @@ public:
     QAction* calculateKeyAction;  // F9
     QAction* aboutKeyAction;      // F1
     QAction* menuKeyAction;       // Shift+F10
+    // Not in the menu; on the grid like its shortcuts.
+    QAction* undoAction;  // Ctrl+Z
+    QAction* redoAction;  // Ctrl+Y, Ctrl+Shift+Z
 
     OnDemand<QFileDialog> reportDialog;  // starts in dataDir
     OnDemand<AboutBox> aboutBox;         // made at its first showing
@@ -120,8 +126,23 @@ public slots:
     void OnWatchToggled();
     void OnDelayEntered();
     void OnDelayLeft();
+    void Undo();
+    void Redo();
 
 public:
+    // Marks one action of the player's as one undo step, from its construction to its end.
+    class UndoStep {
+    public:
+        explicit UndoStep(MainWindow* window);
+        ~UndoStep();
+        UndoStep(const UndoStep&) = delete;
+        UndoStep& operator=(const UndoStep&) = delete;
+
+    private:
+        MainWindow* window_;
+    };
+    const History& UndoHistory() const { return *history_; }
+
     bool ReadClipboardLines();
     // Runs SaveAtClose; false (with the error shown) keeps the window open.
     bool SaveBeforeClose();
@@ -140,6 +161,11 @@ private:
     QFileDialog* MakeReportDialog();
     AboutBox* MakeAboutBox();
     void SetUpAndLoadTable();
+    void BuildUndo();
+    void BeginUndoStep();
+    void EndUndoStep();
+    void UndoOrRedo(bool undo);
+    QLineEdit* OpenCellEditor() const;
 
     void EnableTimer();
     void DisableTimer();
@@ -179,6 +205,10 @@ private:
     bool closed_ = false;
     QElapsedTimer yieldClock_;
     QString lastReportFile_;
+    std::unique_ptr<History> history_;
+    // Receives the cell editor's commits for the history; going with the members, it stops them
+    // before the widget's own destruction closes an open editor.
+    QObject undoContext_;
 };
 
 // Runs one step of a handler; a failure is shown in the error box and ends the handler (false).

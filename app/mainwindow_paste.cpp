@@ -64,6 +64,7 @@ void MainWindow::Paste()
     // A paste already runs further down the stack (we are inside its wait for the window).
     if (pasting_) return;
     fleetGrid->CommitEdit();
+    const UndoStep step(this);  // one step however many rows, cells typed meanwhile included
     pasting_ = true;
     pasteFailed_ = false;
     probe::PasteStarted();

@@ -67,6 +67,7 @@ void CellGrid::SetRowCount(int n)
         moved = FixCurrent();
         if (listener_) listener_->AfterRowsInserted();
     } else {
+        if (recorder_) recorder_->RowsWillGo(n, rows_ - 1);
         if (listener_) listener_->BeforeRowsRemoved(n, rows_ - 1);
         for (auto& col : cols_) {
             if (col.size() > static_cast<size_t>(n)) {
@@ -110,6 +111,7 @@ void CellGrid::SetCell(int col, int row, std::string text)
         column.resize(r + 1);
     }
     if (column[r] == text) return;
+    if (recorder_) recorder_->CellWillChange(col, row);
     column[r] = std::move(text);
     if (listener_) listener_->CellChanged(col, row);
 }
@@ -118,6 +120,7 @@ void CellGrid::SetColumn(int col, std::vector<std::string> texts)
 {
     if (col < 0 || col >= ColCount()) return;
     if (texts.size() > static_cast<size_t>(rows_)) texts.resize(static_cast<size_t>(rows_));
+    if (recorder_) recorder_->ColumnWillChange(col);
     cols_[static_cast<size_t>(col)] = std::move(texts);
     if (listener_) listener_->ColumnChanged(col);
 }

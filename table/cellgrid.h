@@ -34,6 +34,17 @@ public:
     virtual void CurrentChanged(int col, int row) = 0;
 };
 
+// Told of a change just before it happens, while the grid still holds what it overwrites: the undo
+// history (table/history.h) keeps the old texts this way. Apart from the view's GridListener, so a
+// step can be recorded while the view listens; set only while a step records.
+class GridRecorder {
+public:
+    virtual ~GridRecorder() = default;
+    virtual void CellWillChange(int col, int row) = 0;  // the text really changes
+    virtual void RowsWillGo(int first, int last) = 0;   // rows first..last are removed next
+    virtual void ColumnWillChange(int col) = 0;         // SetColumn replaces the column next
+};
+
 struct CaptionColors {
     bool special = false;     // false: the ordinary drawing
     uint32_t background = 0;  // 0xRRGGBB
@@ -88,6 +99,7 @@ public:
     double CellFloat(int col, int row) const;
 
     void SetListener(GridListener* listener) { listener_ = listener; }
+    void SetRecorder(GridRecorder* recorder) { recorder_ = recorder; }
 
 private:
     bool FixCurrent();  // keeps the current cell a data cell after a size change; true if it moved
@@ -100,4 +112,5 @@ private:
     int col_ = 1;
     int row_ = 1;
     GridListener* listener_ = nullptr;
+    GridRecorder* recorder_ = nullptr;
 };

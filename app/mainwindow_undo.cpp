@@ -1,0 +1,73 @@
+// Undo and redo of the table's changes. Each action of the player's is one step (UndoStep in the
+// commands, the paste and the cell editor's commit); table/history.h keeps what the steps changed.
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+
+#include "app/gridview.h"
+#include "app/mainwindow.h"
+
+MainWindow::UndoStep::UndoStep(MainWindow* window) : window_(window) { window_->BeginUndoStep(); }
+
+MainWindow::UndoStep::~UndoStep() { window_->EndUndoStep(); }
+
+void MainWindow::BuildUndo()
+{
+    // Loading the files at start is no step: the history starts empty and lives for the run.
+    history_ = std::make_unique<History>(Grid());
+    auto action = [this](const char* name, const QList<QKeySequence>& keys, void (MainWindow::*handler)()) {
+        auto* a = new QAction(this);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setShortcuts(keys);
+        // Where the table's own keys work: the grid and its cell editor. Not in the popup menu.
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        fleetGrid->addAction(a);
+        connect(a, &QAction::triggered, this, handler);
+        return a;
+    };
+    undoAction = action("undoAction", {QKeySequence(Qt::CTRL | Qt::Key_Z)}, &MainWindow::Undo);
+    redoAction =
+        action("redoAction", {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
+               &MainWindow::Redo);
+    // A cell typed in place is one step when the editor hands its text to the table.
+    connect(fleetGrid->Model(), &GridModel::CellEditStarting, &undoContext_, [this] { BeginUndoStep(); });
+    connect(fleetGrid->Model(), &GridModel::CellEditEnded, &undoContext_, [this] { EndUndoStep(); });
+}
+
+// The speed field goes with each step: a calculation changes it, its undo brings it back.
+void MainWindow::BeginUndoStep() { history_->BeginStep(speedField->text().toStdString()); }
+
+void MainWindow::EndUndoStep() { history_->EndStep(speedField->text().toStdString()); }
+
+void MainWindow::Undo() { UndoOrRedo(true); }
+
+void MainWindow::Redo() { UndoOrRedo(false); }
+
+QLineEdit* MainWindow::OpenCellEditor() const
+{
+    // The grid's cell editor is the one line edit in its viewport.
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    return editor && editor->parentWidget() == fleetGrid->viewport() ? editor : nullptr;
+}
+
+void MainWindow::UndoOrRedo(bool undo)
+{
+    // In the open cell editor the keys act on its text, as in any line edit (the line edit takes
+    // Ctrl+Z itself; the keys its platform does not bind arrive here), even with nothing to undo:
+    // the table's undo waits until the editor is closed, so no typed text is lost under it.
+    if (QLineEdit* editor = OpenCellEditor()) {
+        undo ? editor->undo() : editor->redo();
+        return;
+    }
+    // While a paste waits for the window its step is still open: nothing is undone meanwhile.
+    std::optional<std::string> speed;
+    {
+        // The views hear of the cells once; rows come and go as they do for the row commands.
+        const GridModel::Batch batch(fleetGrid->Model());
+        speed = undo ? history_->Undo() : history_->Redo();
+    }
+    if (!speed) return;
+    speedField->setText(QString::fromStdString(*speed));
+    // The current cell is back where the change happened; the view goes there.
+    fleetGrid->scrollTo(fleetGrid->currentIndex());
+}

@@ -1,0 +1,84 @@
+// Undo through the real view (offscreen): the rows of a 2,000-line paste go, the rows of a cleared
+// 2,000-row table come back, with the view told and repainted. Goal: within a frame (16 ms).
+#include <benchmark/benchmark.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "app/mainwindow.h"
+#include "table/cellgrid.h"
+#include "table/fleet.h"
+
+namespace {
+
+std::unique_ptr<MainWindow> UndoWindow(const QTemporaryDir& dir)
+{
+    MainWindow::Dialogs quiet;
+    quiet.error = [](const QString& t) { qFatal("error box: %s", qPrintable(t)); };
+    quiet.message = [](const QString& t) { qFatal("message box: %s", qPrintable(t)); };
+    quiet.confirm = [](const QString&) { return true; };
+    auto form = std::make_unique<MainWindow>(dir.path() + "/", quiet);
+    form->watchTimer->Disable();
+    form->show();
+    QCoreApplication::processEvents();
+    return form;
+}
+
+// The undo and the frame that shows it; the redo between two undos is not timed.
+void UndoAndPaint(benchmark::State& state, MainWindow& form, int rowsAfterUndo)
+{
+    for (auto _ : state) {
+        form.Undo();
+        form.repaint();
+        state.PauseTiming();
+        if (form.Grid().RowCount() != rowsAfterUndo) state.SkipWithError("the undo did not restore the rows");
+        form.Redo();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
+void BM_WindowUndoPaste(benchmark::State& state)
+{
+    const int lines = static_cast<int>(state.range(0));
+    QString text = QStringLiteral("GRP # NAME WEIGHT DRV Q CSPEED FLEET STATE RACE\r\n");
+    for (int i = 0; i < lines; ++i)
+        text += QStringLiteral("%1 5 Cruiser 99.5 2.5 0.5 12.5 F1 IN_ORBIT Rx\r\n").arg(i + 1);
+    QTemporaryDir dir;
+    auto form = UndoWindow(dir);
+    QGuiApplication::clipboard()->setText(text);
+    form->pasteAction->trigger();
+    QCoreApplication::processEvents();
+    UndoAndPaint(state, *form, 2);
+}
+BENCHMARK(BM_WindowUndoPaste)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_WindowUndoClearTable(benchmark::State& state)
+{
+    const int rows = static_cast<int>(state.range(0));
+    QTemporaryDir dir;
+    auto form = UndoWindow(dir);
+    CellGrid& grid = form->Grid();
+    grid.SetRowCount(rows + 1);
+    for (int r = 1; r <= rows; ++r) {
+        grid.SetCell(0, r, std::to_string(r));
+        grid.SetCell(1, r, "Cruiser");
+        grid.SetCell(2, r, "5");
+        grid.SetCell(3, r, "100.000");
+        grid.SetCell(4, r, "25.000");
+        grid.SetCell(5, r, "2.5");
+        grid.SetCell(6, r, "12.5");
+        grid.SetCell(7, r, "Rx Grp=" + std::to_string(r) + "  [IN_ORBIT]  Fleet=F1");
+    }
+    grid.SetRow(rows);
+    QCoreApplication::processEvents();
+    form->clearTableAction->trigger();
+    QCoreApplication::processEvents();
+    UndoAndPaint(state, *form, rows + 1);
+}
+BENCHMARK(BM_WindowUndoClearTable)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
