@@ -298,11 +298,11 @@ grid_has_focus() {
     current_cell_framed "$E2E_TMP/focus-probe.png"
 }
 
-# current_cell_framed PICTURE: the grid's rows near its top (y 60 to 180 of the client area) hold a
-# coloured area, the current cell, whose top edge differs from its inside along a third of its
-# width or more.
+# current_cell_framed PICTURE: the upper part of the client area, where the grid's first rows are at
+# every scale, holds a coloured area, the current cell, whose top edge differs from its inside
+# along a third of its width or more.
 current_cell_framed() {
-    convert "$1" -crop 622x120+0+60 +repage -depth 8 txt:- | awk -F'[,:() ]+' '
+    convert "$1" -crop 100%x45%+0+0 +repage -depth 8 txt:- | awk -F'[,:() ]+' '
         NR > 1 {
             x = $1; y = $2; px[x, y] = $3 "," $4 "," $5
             hi = $3; lo = $3
@@ -317,7 +317,7 @@ current_cell_framed() {
             if (n < 50) { print "no current cell drawn near the top of the grid"; exit 1 }
             for (x = x0 + 2; x <= x1 - 2; x++) { w++; if (px[x, y0] != px[x, y0 + 2]) framed++ }
             printf "current cell at %d,%d to %d,%d: framed along %d of %d pixels\n",
-                x0, y0 + 60, x1, y1 + 60, framed, w
+                x0, y0, x1, y1, framed, w
             exit !(framed * 3 > w)  # a dotted frame (Windows) differs at every other pixel
         }'
 }
