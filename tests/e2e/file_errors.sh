@@ -14,7 +14,7 @@ put_lines "$APPDIR/wMorvane.ini" '[RESULT]' 'RowCount=2'
 rm "$APPDIR/~3.col"
 mkdir "$APPDIR/~3.col"
 mkdir "$E2E_TMP/before"
-cp "$APPDIR"/*.col "$APPDIR/wMorvane.ini" "$E2E_TMP/before/"
+cp "$APPDIR"/~[0-24-7].col "$APPDIR/wMorvane.ini" "$E2E_TMP/before/"
 launch_app
 # The window is being made when the load fails: the boxes come before it.
 expect_error_naming '~3.col'
