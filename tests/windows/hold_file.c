@@ -1,8 +1,8 @@
 /* Holds a file open with no sharing at all, as a virus scanner or a sync client may while the
  * program starts: hold_file PATH RELEASE opens PATH for reading with share mode 0, says "held",
  * and lets go once the file RELEASE exists (or after two minutes), saying "released". */
-#include <stdio.h>
 #include <windows.h>
+#include <stdio.h>
 
 int wmain(int argc, wchar_t** argv)
 {
