@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFontDatabase>
@@ -429,7 +430,7 @@ void MainWindow::SetUpAndLoadTable()
     StoredFields fields = Fields();
     QString failure;
     try {
-        LoadSettingsAndColumns(StoreDir(), Grid(), fields);
+        LoadSettingsAndColumns(StoreDir(), Grid(), fields, unreadFiles_);
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
     }
@@ -439,9 +440,30 @@ void MainWindow::SetUpAndLoadTable()
     metaTowBox->setChecked(fields.metaOn);
     if (!failure.isEmpty()) {
         ShowError(failure);
+        if (!unreadFiles_.empty()) ShowMessage(KeptTableText(false));
         return;  // the timer stays off
     }
     EnableTimer();
+}
+
+QString MainWindow::KeptTableText(bool atClose) const
+{
+    QStringList names;
+    for (const std::string& name : unreadFiles_) names << QString::fromStdString(name);
+    const QString folder = QDir::toNativeSeparators(dataDir.endsWith(u'/') ? dataDir.chopped(1) : dataDir);
+    if (atClose)
+        return QStringLiteral(
+                   "Таблица не сохранена: при запуске не удалось прочитать %1.\n"
+                   "Файлы таблицы в папке\n%2\nоставлены такими, какими были; ничего из "
+                   "таблицы не потеряно.")
+            .arg(names.join(QStringLiteral(", ")), folder);
+    return QStringLiteral(
+               "Таблица прочитана не полностью (не прочитаны: %1).\n"
+               "Пока программа открыта, файлы таблицы в папке\n%2\nне перезаписываются: ни "
+               "расчет, ни закрытие окна их не изменят, и таблица останется в них такой, какой "
+               "была.\nЧтобы работать с ней, закройте программу, сделайте файлы доступными и "
+               "запустите программу снова.")
+        .arg(names.join(QStringLiteral(", ")), folder);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -523,7 +545,8 @@ void MainWindow::Calculate()
     if (!Guarded([&] { totals = CalculateFleet(Grid(), ToCp(metaTowField->text()), metaTowBox->isChecked()); })) return;
     speedField->setText(FromCp(FixedText(totals.F, 3)));
     const StoredFields fields = Fields();
-    if (!Guarded([&] { SaveAfterCalculation(StoreDir(), Grid(), fields); })) return;
+    // After a load that left files unread, nothing is written (the player was told at the load).
+    if (!Guarded([&] { SaveAfterCalculation(StoreDir(), Grid(), fields, unreadFiles_); })) return;
     FocusGrid();
     Grid().SetRow(Grid().RowCount() - 1);
     AnnounceResult();
@@ -581,7 +604,11 @@ bool MainWindow::SaveBeforeClose()
     const std::string when =
         CloseDateTimeText(ToCp(ShortDateText(locale, now.date())), ToCp(LongTimeText(locale, time)), midnight);
     const StoredFields fields = Fields();
-    return Guarded([&] { SaveAtClose(StoreDir(), Grid(), fields, when); });
+    bool saved = false;
+    if (!Guarded([&] { saved = SaveAtClose(StoreDir(), Grid(), fields, when, unreadFiles_); })) return false;
+    // The files the load left unread stay as they are; the window closes all the same.
+    if (!saved) ShowMessage(KeptTableText(true));
+    return true;
 }
 
 void MainWindow::showEvent(QShowEvent* event)

@@ -173,6 +173,8 @@ private:
     std::string StoreDir() const;
     // The fields the settings file keeps, as the window shows them now.
     StoredFields Fields() const;
+    // After a load that left files unread: the table's files stay as they are; what to tell.
+    QString KeptTableText(bool atClose) const;
 
     void ShowError(const QString& text);
     void ShowMessage(const QString& text);
@@ -203,6 +205,8 @@ private:
     int pasteRow_ = -1;  // the grid row the running paste fills next
     bool pasteRowLost_ = false;
     bool closed_ = false;
+    // The table's files the load could not read; while any is listed, no save writes the table.
+    std::vector<std::string> unreadFiles_;
     QElapsedTimer yieldClock_;
     QString lastReportFile_;
     std::unique_ptr<History> history_;

@@ -10,6 +10,9 @@ set -euo pipefail
 RUNS=${RUNS:-9}
 export LC_ALL=C.UTF-8
 TMP=$(mktemp -d "${TMPDIR:-/tmp}/wm-perf-portable.XXXXXX")
+# The program counts a folder under $TMPDIR (else /tmp) as an archive unpacked there.
+export TMPDIR=$TMP/tmp
+mkdir -p "$TMPDIR"
 XVFB=""
 cleanup() {
     [ -z "$XVFB" ] || kill "$XVFB" 2>/dev/null || true

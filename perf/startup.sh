@@ -15,6 +15,9 @@ command -v valgrind >/dev/null || { echo "FAIL: valgrind is not installed" >&2; 
 
 TMP=$(mktemp -d "${TMPDIR:-/tmp}/wm-perf-startup.XXXXXX")
 trap 'rm -rf "$TMP"' EXIT
+# The program counts a folder under $TMPDIR (else /tmp) as an archive unpacked there.
+export TMPDIR=$TMP/tmp
+mkdir -p "$TMPDIR"
 mkdir -p "$TMP/app" "$TMP/run" "$TMP/home"
 chmod 700 "$TMP/run"
 cp "$WM_BIN" "$TMP/app/wMorvane"

@@ -32,6 +32,11 @@ std::string ProgramFolder();
 // on Windows. Empty when the system names no such place.
 std::string UserFolder();
 
+// The system's temporary folders, where an archive program unpacks a program opened inside an
+// archive and later deletes it: $TMPDIR, or /tmp when it is not set, on Linux; %TEMP% and %TMP%
+// on Windows.
+std::vector<std::string> TemporaryFolders();
+
 // Of the folders a build may be installed to, those that count on this system: none on Windows,
 // where a copy lives wherever it was unpacked.
 std::vector<std::string> InstallFolders(std::vector<std::string> built);

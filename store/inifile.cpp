@@ -1,5 +1,6 @@
 #include "store/inifile.h"
 
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
@@ -213,14 +214,11 @@ std::string IniSet(const std::string& contents, const std::string& section, cons
 std::string IniReadString(const std::string& path, const std::string& section, const std::string& key,
                           const std::string& def)
 {
-    std::string contents;
-    try {
-        contents = ReadWholeFile(path);
-    } catch (const FileError&) {
-        return Trimmed(def);  // a missing or unreadable file reads as empty
-    }
+    // A missing file reads as empty; one that is there but cannot be read is no empty one.
+    const std::optional<std::string> contents = ReadFileIfExists(path);
+    if (!contents) return Trimmed(def);
     bool found = false;
-    std::string value = IniGet(contents, section, key, found);
+    std::string value = IniGet(*contents, section, key, found);
     return found ? value : Trimmed(def);
 }
 

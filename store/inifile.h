@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+// Reads give the default for a missing file, section or key; a file that is there but cannot be
+// read (no rights, held by another program, a folder) throws FileError naming it, so that it is
+// never taken for an empty one.
 std::string IniReadString(const std::string& path, const std::string& section, const std::string& key,
                           const std::string& def);
 int32_t IniReadInteger(const std::string& path, const std::string& section, const std::string& key, int32_t def);

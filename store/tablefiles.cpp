@@ -20,14 +20,14 @@ constexpr char kCommon[] = "COMMON";
 
 std::string SettingsPath(const std::string& dir) { return dir + kSettingsFile; }
 
+}  // namespace
+
 std::vector<std::string> TableFileNames()
 {
     std::vector<std::string> names{kSettingsFile};
     for (int col = 0; col < kColumnFiles; ++col) names.push_back(ColumnFileName(col));
     return names;
 }
-
-}  // namespace
 
 std::string ColumnFileName(int col) { return "~" + std::to_string(col) + ".col"; }
 
@@ -67,11 +67,31 @@ void LoadColumnFile(const std::string& path, CellGrid& grid, int col)
     FillColumn(grid, col, lines);
 }
 
-void LoadSettingsAndColumns(const std::string& dir, CellGrid& grid, StoredFields& fields)
+void LoadSettingsAndColumns(const std::string& dir, CellGrid& grid, StoredFields& fields, UnreadFiles& unread)
 {
+    unread.clear();
     const std::string ini = SettingsPath(dir);
     // A save that was killed part way leaves its temporary files; they are never read as data.
     RemoveStaleTemporaries(dir, TableFileNames());
+    // From column first on, the column files that are there.
+    auto columnsFrom = [&](int first) {
+        for (int col = first; col < kColumnFiles; ++col)
+            if (FileExists(dir + ColumnFileName(col))) unread.push_back(ColumnFileName(col));
+    };
+
+    // The settings come first: without the row count no column can be shown as it was saved.
+    StoredFields stored;
+    int32_t rowCount = 0;
+    try {
+        rowCount = IniReadInteger(ini, kResult, "RowCount", 2);
+        stored.speed = IniReadString(ini, kResult, "SpeedFleet", "0.00");
+        stored.meta = IniReadString(ini, kResult, "MetaTow", "1");
+        stored.metaOn = IniReadBool(ini, kResult, "YesMetaTow", false);
+    } catch (const FileError&) {
+        unread.push_back(kSettingsFile);
+        columnsFrom(0);
+        throw;
+    }
 
     // The column files are read before the row count is set, as far as they can be read: a table
     // saved with more rows than the bound on a damaged RowCount still comes back whole.
@@ -88,22 +108,27 @@ void LoadSettingsAndColumns(const std::string& dir, CellGrid& grid, StoredFields
         } catch (const FileError& e) {
             failure = e;
             readable = col;
+            unread.push_back(ColumnFileName(col));
+            columnsFrom(col + 1);
             break;
         }
         present[col] = true;
         longest = std::max(longest, lines[col].size());
     }
 
-    const int32_t stored = IniReadInteger(ini, kResult, "RowCount", 2);
     const int32_t bound = static_cast<int32_t>(
         std::min<size_t>(std::max<size_t>(kMaxRowCount, longest), std::numeric_limits<int32_t>::max()));
-    grid.SetRowCount(std::clamp<int32_t>(stored, kMinRowCount, bound));
-    fields.speed = IniReadString(ini, kResult, "SpeedFleet", "0.00");
-    fields.meta = IniReadString(ini, kResult, "MetaTow", "1");
-    fields.metaOn = IniReadBool(ini, kResult, "YesMetaTow", false);
+    grid.SetRowCount(std::clamp<int32_t>(rowCount, kMinRowCount, bound));
+    fields = stored;
     for (int col = 0; col < readable; ++col)
         if (present[col]) FillColumn(grid, col, lines[col]);
     if (failure) throw *failure;
+}
+
+void LoadSettingsAndColumns(const std::string& dir, CellGrid& grid, StoredFields& fields)
+{
+    UnreadFiles unread;
+    LoadSettingsAndColumns(dir, grid, fields, unread);
 }
 
 void SaveColumnFiles(const std::string& dir, const CellGrid& grid)
@@ -112,17 +137,22 @@ void SaveColumnFiles(const std::string& dir, const CellGrid& grid)
         WriteFileAtomic(dir + ColumnFileName(col), FormatColumnFile(grid, col));
 }
 
-void SaveAfterCalculation(const std::string& dir, const CellGrid& grid, const StoredFields& fields)
+bool SaveAfterCalculation(const std::string& dir, const CellGrid& grid, const StoredFields& fields,
+                          const UnreadFiles& unread)
 {
+    if (!unread.empty()) return false;
     SaveColumnFiles(dir, grid);
     IniWriteValues(SettingsPath(dir), {{kResult, "RowCount", std::to_string(grid.RowCount())},
                                        {kResult, "SpeedFleet", fields.speed},
                                        {kResult, "MetaTow", fields.meta},
                                        {kResult, "YesMetaTow", fields.metaOn ? "1" : "0"}});
+    return true;
 }
 
-void SaveAtClose(const std::string& dir, CellGrid& grid, const StoredFields& fields, const std::string& dateTime)
+bool SaveAtClose(const std::string& dir, CellGrid& grid, const StoredFields& fields, const std::string& dateTime,
+                 const UnreadFiles& unread)
 {
+    if (!unread.empty()) return false;
     FillBlankCells(grid);
     SaveColumnFiles(dir, grid);
     IniWriteValues(SettingsPath(dir), {{kResult, "RowCount", std::to_string(grid.RowCount())},
@@ -134,6 +164,16 @@ void SaveAtClose(const std::string& dir, CellGrid& grid, const StoredFields& fie
                                        {kCommon, "(c)", product::kCopyright},
                                        {kCommon, "http", product::kWebAddress},
                                        {kCommon, "DateClosePrg", dateTime}});
+    return true;
+}
+
+bool HoldsTable(const std::string& dir)
+{
+    const std::string folder = WithSeparator(dir);
+    if (folder.empty()) return false;
+    for (const std::string& name : TableFileNames())
+        if (NameInUse(folder + name)) return true;
+    return false;
 }
 
 bool TakeTableFiles(const std::string& fromDir, const std::string& toDir)
@@ -142,9 +182,8 @@ bool TakeTableFiles(const std::string& fromDir, const std::string& toDir)
     const std::string to = WithSeparator(toDir);
     if (!FileExists(from)) return false;  // no program folder, nothing to take
     if (SameFile(from, to)) return false;
+    if (HoldsTable(to)) return false;  // a link that leads nowhere too
     const std::vector<std::string> names = TableFileNames();
-    for (const std::string& name : names)
-        if (NameInUse(to + name)) return false;  // a link that leads nowhere too
 
     std::vector<std::string> copied;
     try {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "table/cellgrid.h"
 
@@ -15,6 +16,11 @@ inline constexpr int kMaxRowCount = 100000;
 inline constexpr int kMinRowCount = 2;
 
 std::string ColumnFileName(int col);  // "~0.col" .. "~7.col"
+// The nine names: the settings file, then the column files in order.
+std::vector<std::string> TableFileNames();
+// Whether the folder holds a table: anything at all at one of the nine names (even a link that
+// leads nowhere: the player put it there).
+bool HoldsTable(const std::string& dir);
 
 // The fields of the window that the files hold (cp1251 texts).
 struct StoredFields {
@@ -23,16 +29,28 @@ struct StoredFields {
     bool metaOn = false;          // whether the race has the metatechnology
 };
 
+// The table's files (names, in load order) that are there but that a load did not read: the
+// settings file and every column file when the settings file could not be read (the row count is
+// then unknown); else the column file that could not be read and the ones after it. While a load
+// left any unread, the saves write none of the nine files: a table saved in part would pair the new
+// rows of some columns with the old rows of others, so the whole table stays as it is on disk.
+using UnreadFiles = std::vector<std::string>;
+
 // dir is the data folder with its trailing separator.
-// Throws FileError naming a column file that exists but cannot be read; loading stops there.
-// Removes the temporary files of saves that were killed part way first.
+// Throws FileError naming the settings file or a column file that exists but cannot be read;
+// loading stops there (nothing of the table is taken when it is the settings file), and unread
+// says which files were left. Removes the temporary files of saves that were killed part way first.
+void LoadSettingsAndColumns(const std::string& dir, CellGrid& grid, StoredFields& fields, UnreadFiles& unread);
 void LoadSettingsAndColumns(const std::string& dir, CellGrid& grid, StoredFields& fields);
 void SaveColumnFiles(const std::string& dir, const CellGrid& grid);
 // Both saves replace each file whole (column files first, then the settings file in one write),
 // so a save that is stopped at any moment leaves every file wholly old or wholly new.
-void SaveAfterCalculation(const std::string& dir, const CellGrid& grid, const StoredFields& fields);
+// Given the files a load left unread, they write nothing and give false.
+bool SaveAfterCalculation(const std::string& dir, const CellGrid& grid, const StoredFields& fields,
+                          const UnreadFiles& unread = {});
 // Fills blank cells first. dateTime is the close's date and time as the system formats it.
-void SaveAtClose(const std::string& dir, CellGrid& grid, const StoredFields& fields, const std::string& dateTime);
+bool SaveAtClose(const std::string& dir, CellGrid& grid, const StoredFields& fields, const std::string& dateTime,
+                 const UnreadFiles& unread = {});
 
 // Column file contents: every line, the last too, ends with CR LF. A CR, LF or NUL inside a
 // cell becomes a space, so that the file keeps one line per row.

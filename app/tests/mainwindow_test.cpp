@@ -158,6 +158,7 @@ private slots:
     void disabledDelayFieldIsDarkGreyOnSilver();
     void currentCellIsSelectedAfterCommandsPasteLoadAndCalculation();
     void iconNameIsTheApplicationsTitle();
+    void failedLoadKeepsEveryFileOfTheTable();
 };
 
 void TestTForm1::init() { QGuiApplication::clipboard()->clear(); }
@@ -1078,6 +1079,57 @@ void TestTForm1::iconNameIsTheApplicationsTitle()
     Fixture f;
     MainWindow& form = f.Shown();
     QCOMPARE(form.windowIconText(), QString("Morvane"));
+}
+
+// A column file that could not be read at the start, readable again later: the player is told
+// where the table stays; the calculation still shows its result but writes nothing, and the close
+// writes nothing, says so once, and closes.
+void TestTForm1::failedLoadKeepsEveryFileOfTheTable()
+{
+    Fixture f;
+    auto put = [&](const QString& name, const QByteArray& bytes) {
+        QFile file(f.Path(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    put("wMorvane.ini", "[RESULT]\r\nRowCount=3\r\nSpeedFleet=7.500\r\n");
+    for (int c = 0; c < 8; ++c)
+        if (c != 3) put(QString("~%1.col").arg(c), c == 1 ? "NameShip\r\nA\r\nB\r\n" : "C\r\n2\r\n3\r\n");
+    QVERIFY(QDir(f.dir.path()).mkdir("~3.col"));  // there, but cannot be read
+
+    MainWindow& form = f.Make();
+    QCOMPARE(f.seen.errors.size(), 1);
+    QVERIFY2(f.seen.errors[0].contains("~3.col"), qPrintable(f.seen.errors[0]));
+    QCOMPARE(f.seen.messages.size(), 1);
+    const QString told = f.seen.messages[0];
+    QVERIFY2(told.contains("~3.col, ~4.col, ~5.col, ~6.col, ~7.col") &&
+                 told.contains(QDir::toNativeSeparators(f.dir.path())) && told.contains("не перезаписываются"),
+             qPrintable(told));
+    QVERIFY(!form.watchTimer->IsEnabled());
+    QCOMPARE(f.Cell(1, 2), QString("B"));
+
+    QVERIFY(QDir(f.dir.path()).rmdir("~3.col"));
+    put("~3.col", "MassShip\r\n10\r\n20\r\n");
+    QStringList names = QDir(f.dir.path()).entryList(QDir::Files, QDir::Name);
+    QMap<QString, QByteArray> before;
+    for (const QString& name : names) before[name] = f.Read(name);
+    QCOMPARE(before.size(), 9);
+
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    f.SetRow(1, {"changed", "2", "10", "5", "2"});
+    f.SetRow(2, {"B", "1", "20", "4", "1.5"});
+    form.Calculate();
+    QVERIFY(f.seen.errors.size() == 1 && f.seen.messages.size() == 1);
+    QCOMPARE(f.Cell(0, 3), QString("RES"));  // the calculation ran
+    QVERIFY(form.close());
+    QVERIFY(!form.isVisible());
+    QCOMPARE(f.seen.errors.size(), 1);
+    QCOMPARE(f.seen.messages.size(), 2);
+    QVERIFY2(f.seen.messages[1].contains("не сохранена") && f.seen.messages[1].contains("~3.col"),
+             qPrintable(f.seen.messages[1]));
+    QCOMPARE(QDir(f.dir.path()).entryList(QDir::Files, QDir::Name), names);
+    for (const QString& name : names) QVERIFY2(f.Read(name) == before[name], qPrintable(name));
 }
 
 QTEST_MAIN(TestTForm1)

@@ -1,6 +1,7 @@
 #include "platform/session.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QSocketNotifier>
 #include <QStandardPaths>
@@ -65,6 +66,9 @@ std::string UserFolder()
     const QString home = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     return home.isEmpty() ? std::string() : CorePath(home + QStringLiteral("/wMorvane"));
 }
+
+// Archive managers unpack into the folder GLib and Qt name: $TMPDIR, else /tmp.
+std::vector<std::string> TemporaryFolders() { return {CorePath(QDir::tempPath())}; }
 
 std::vector<std::string> InstallFolders(std::vector<std::string> built) { return built; }
 

@@ -41,6 +41,16 @@ std::string UserFolder()
                              : CorePath(QDir::fromNativeSeparators(appData) + QStringLiteral("/wMorvane"));
 }
 
+// Explorer unpacks an .exe opened inside a zip into %TEMP%\Temp1_<zip>\, 7-Zip into %TEMP%\7z...;
+// both are deleted later. GetTempPath (Qt's tempPath) gives the same folder; TMP is asked too.
+std::vector<std::string> TemporaryFolders()
+{
+    std::vector<std::string> folders;
+    for (const QString& dir : {qEnvironmentVariable("TEMP"), qEnvironmentVariable("TMP"), QDir::tempPath()})
+        if (!dir.isEmpty()) folders.push_back(CorePath(QDir::fromNativeSeparators(dir)));
+    return folders;
+}
+
 std::vector<std::string> InstallFolders(std::vector<std::string>) { return {}; }
 
 }  // namespace session

@@ -155,4 +155,19 @@ TEST(ChooseDataDir, ReadOnlyMountedProgramFolderGivesTheUserFolder)
     EXPECT_TRUE(Entries(program).empty());
 }
 
+// /tmp may be a link (to /private/tmp, or a tmpfs mounted elsewhere), and so may the way to the
+// program: the folders count as they are, not as they are spelled.
+TEST(InTemporaryFolder, LinksOnEitherSideLeadToTheSameFolder)
+{
+    TempFolder tmp;
+    fs::create_directories(tmp.Path("real/tmp/ark-1234"));
+    fs::create_directory_symlink(tmp.Path("real/tmp"), tmp.Path("tmp"));
+    fs::create_directory_symlink(tmp.Path("real/tmp/ark-1234"), tmp.Path("unpacked"));
+    fs::create_directory(tmp.Path("home"));
+    EXPECT_TRUE(InTemporaryFolder(tmp.Path("real/tmp/ark-1234"), {tmp.Path("tmp")}));
+    EXPECT_TRUE(InTemporaryFolder(tmp.Path("tmp/ark-1234"), {tmp.Path("real/tmp")}));
+    EXPECT_TRUE(InTemporaryFolder(tmp.Path("unpacked"), {tmp.Path("tmp")}));
+    EXPECT_FALSE(InTemporaryFolder(tmp.Path("home"), {tmp.Path("tmp")}));
+}
+
 }  // namespace

@@ -1,12 +1,16 @@
 #include "store/datadir.h"
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "store/tablefiles.h"
 #include "store/tests/tempdir.h"
 #include "text/errors.h"
 
@@ -157,6 +161,124 @@ TEST(ChooseDataDir, InstallFolderGivesTheUserFolderWhateverItsRights)
             EXPECT_FALSE(fs::exists(tmp.Path("home")));
         }
         EXPECT_TRUE(Entries(installed).empty());
+    }
+}
+
+// Where Explorer and 7-Zip run an .exe opened inside an archive, and where Linux archive managers
+// unpack: anywhere below the temporary folder, however deep; never a folder beside it whose name
+// only begins the same.
+TEST(InTemporaryFolder, AnyFolderBelowATemporaryFolder)
+{
+    TempFolder tmp;
+    for (const char* dir : {"Temp/Temp1_wMorvane-1.3-win64.zip/wMorvane-1.3-win64", "Temp/7zO4C1.tmp", "TempOther",
+                            "Other/Temp", "Local"})
+        fs::create_directories(PathOf(tmp.Path(dir)));
+    const std::string temp = tmp.Path("Temp");
+    const struct {
+        const char* name;
+        std::string dir;
+        std::vector<std::string> temps;
+        bool want;
+    } rows[] = {
+        {"inside a zip opened by Explorer",
+         tmp.Path("Temp/Temp1_wMorvane-1.3-win64.zip/wMorvane-1.3-win64"),
+         {temp},
+         true},
+        {"opened by 7-Zip", tmp.Path("Temp/7zO4C1.tmp"), {temp}, true},
+        {"with a trailing separator", tmp.Path("Temp/7zO4C1.tmp/"), {temp + "/"}, true},
+        {"the temporary folder itself", temp, {temp}, true},
+        {"the second of two (TEMP and TMP)", tmp.Path("Temp/7zO4C1.tmp"), {tmp.Path("Local"), temp}, true},
+        {"a name that only begins the same", tmp.Path("TempOther"), {temp}, false},
+        {"a folder of the same name elsewhere", tmp.Path("Other/Temp"), {temp}, false},
+        {"above the temporary folder", tmp.Dir(), {temp}, false},
+        {"a temporary folder that does not exist", tmp.Path("Temp/7zO4C1.tmp"), {tmp.Path("gone"), ""}, false},
+        {"no temporary folder known", tmp.Path("Temp/7zO4C1.tmp"), {}, false},
+        {"a file system root named as one",
+         tmp.Path("Local"),
+         {Utf8Of(fs::absolute(PathOf(tmp.Dir())).root_path())},
+         false},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(InTemporaryFolder(r.dir, r.temps), r.want);
+    }
+}
+
+// Which folder holds the table, and which older table the player is told of. "app" is a writable
+// portable folder unless a row says otherwise; each folder may hold a table of a given age.
+TEST(ChooseDataFolder, TemporaryFolderAndTheNewerOfTwoTables)
+{
+    using Why = DataDirChoice::Why;
+    enum Age { None, Older, Newer, Same };
+    const struct {
+        const char* name;
+        Age app, user;
+        bool writable;
+        bool inTemp;
+        bool installed;
+        Why why;
+        bool wantUser;
+        const char* older;  // "app", "user" or ""
+    } rows[] = {
+        {"run from inside a zip (under the temporary folder)", None, None, true, true, false, Why::Temporary, true, ""},
+        {"run from inside a zip that holds a table", Older, None, true, true, false, Why::Temporary, true, ""},
+        {"per-user table newer than the one beside the program", Older, Newer, true, false, false, Why::NewerUserTable,
+         true, "app"},
+        {"per-user table, none beside the program", None, Newer, true, false, false, Why::NewerUserTable, true, ""},
+        {"table beside the program newer than the per-user one", Newer, Older, true, false, false, Why::BesideProgram,
+         false, "user"},
+        {"two tables of the same time: the one beside the program", Same, Same, true, false, false, Why::BesideProgram,
+         false, "user"},
+        {"table beside the program only", Older, None, true, false, false, Why::BesideProgram, false, ""},
+        {"no table anywhere", None, None, true, false, false, Why::BesideProgram, false, ""},
+        {"folder not writable: the per-user table, older or not", Newer, Older, false, false, false, Why::NotWritable,
+         true, ""},
+        {"installed: the per-user table, older or not", Newer, Older, true, false, true, Why::Installed, true, ""},
+    };
+    const auto now = fs::file_time_type::clock::now();
+    const auto timeOf = [&](Age age) {
+        return age == Older ? now - std::chrono::hours(48) : now - std::chrono::hours(1);
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        TempFolder tmp;
+        const std::string temp = tmp.Path("Temp");
+        const std::string app = r.inTemp ? tmp.Path("Temp/Temp1_wMorvane.zip") : tmp.Path("app");
+        const std::string user = tmp.Path("user");
+        fs::create_directories(PathOf(app));
+        fs::create_directories(PathOf(temp));
+        auto putTable = [&](const std::string& dir, Age age, const std::string& mark) {
+            if (age == None) return;
+            fs::create_directories(PathOf(dir));
+            for (const std::string& name : TableFileNames()) {
+                const std::string path = dir + "/" + name;
+                std::ofstream(PathOf(path), std::ios::binary) << mark;
+                // The newest of the nine files counts: one older file does not make the table older.
+                fs::last_write_time(PathOf(path),
+                                    name == "~5.col" ? timeOf(age) : timeOf(Older) - std::chrono::hours(1));
+            }
+        };
+        putTable(app, r.app, "app");
+        putTable(user, r.user, "user");
+
+        const DataDirChoice got = ChooseDataFolder(
+            {app, user, r.installed ? std::vector<std::string>{app} : std::vector<std::string>{}, {temp}},
+            [&](const std::string&) { return r.writable; });
+        EXPECT_EQ(got.why, r.why);
+        EXPECT_EQ(got.dir, (r.wantUser ? user : app) + "/");
+        const std::string older = std::string(r.older) == "app"    ? app + "/"
+                                  : std::string(r.older) == "user" ? user + "/"
+                                                                   : "";
+        EXPECT_EQ(got.olderTable, older);
+        if (r.wantUser) {
+            EXPECT_TRUE(fs::is_directory(PathOf(user)));
+        } else {
+            EXPECT_EQ(fs::exists(PathOf(user)), r.user != None) << "the per-user folder was made for nothing";
+        }
+        // Choosing writes nothing: each table is as it was.
+        for (const auto& [dir, age, mark] : {std::tuple{app, r.app, "app"}, std::tuple{user, r.user, "user"}})
+            for (const std::string& name : TableFileNames())
+                EXPECT_EQ(fs::exists(PathOf(dir + "/" + name)), age != None) << dir << name;
     }
 }
 

@@ -230,7 +230,6 @@ TEST_F(IniFileTest, WriteKeepsTheRestOfAnEditedFile)
 TEST_F(IniFileTest, UnwritableFileIsReportedByPath)
 {
     std::filesystem::create_directory(ini);
-    EXPECT_EQ(IniReadString(ini, "RESULT", "SpeedFleet", "0.00"), "0.00");
     try {
         IniWriteString(ini, "RESULT", "SpeedFleet", "1");
         ADD_FAILURE() << "no FileError";
@@ -253,10 +252,23 @@ TEST_F(IniFileTest, SeveralValuesInOneReplace)
 }
 
 // A settings file that is there but cannot be read is left as it is, not replaced by one that
-// holds only the values written.
+// holds only the values written; and it is never read as one without values, which would give
+// every default (a row count of 2 that cuts the table).
 TEST_F(IniFileTest, UnreadableFileIsNotOverwritten)
 {
     const UnreadableFile unreadable(ini);
     ExpectFileErrorNaming([&] { IniWriteString(ini, "RESULT", "RowCount", "3"); }, ini);
     EXPECT_TRUE(unreadable.Unchanged());
+}
+
+TEST_F(IniFileTest, ReadingAFileThatIsThereButCannotBeReadIsAnError)
+{
+    const UnreadableFile unreadable(ini);
+    ExpectFileErrorNaming([&] { IniReadInteger(ini, "RESULT", "RowCount", 2); }, ini);
+    ExpectFileErrorNaming([&] { IniReadString(ini, "RESULT", "SpeedFleet", "0.00"); }, ini);
+    ExpectFileErrorNaming([&] { IniReadBool(ini, "RESULT", "YesMetaTow", false); }, ini);
+    EXPECT_TRUE(unreadable.Unchanged());
+    std::filesystem::create_directory(tmp.Path("folder.ini"));
+    ExpectFileErrorNaming([&] { IniReadInteger(tmp.Path("folder.ini"), "RESULT", "RowCount", 2); },
+                          tmp.Path("folder.ini"));
 }

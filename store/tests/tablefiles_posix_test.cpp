@@ -1,13 +1,20 @@
 // The table take-over where POSIX systems put links and named pipes in the way.
 #include <filesystem>
+#include <functional>
+#include <grp.h>
 #include <set>
 #include <string>
 
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "store/tablefiles.h"
 #include "store/tests/tempdir.h"
+#include "table/fleet.h"
+#include "text/errors.h"
 
 namespace fs = std::filesystem;
 
@@ -62,6 +69,90 @@ TEST_F(TakeTableFilesPosixTest, TheSameFolderThroughALinkIsLeftAlone)
     tmp.Put("user/notes.txt", "x");
     EXPECT_FALSE(TakeTableFiles(tmp.Path("link"), tmp.Path("user")));
     EXPECT_EQ(tmp.Names("user"), std::set<std::string>{"notes.txt"});
+}
+
+// Runs body as an ordinary user: this process when it is one, else a child that has become
+// "nobody" (mode bits do not stop root). Gives body's report, "" when all went well.
+std::string AsOrdinaryUser(const std::string& owned, const std::function<std::string()>& body)
+{
+    if (::geteuid() != 0) return body();
+    const passwd* nobody = ::getpwnam("nobody");
+    if (!nobody) return "there is no user nobody to run as";
+    // The folder and its files become nobody's, so that a wrong save could replace them.
+    for (const auto& e : fs::directory_iterator(owned))
+        if (::chown(e.path().c_str(), nobody->pw_uid, nobody->pw_gid) != 0) return "chown failed";
+    if (::chown(owned.c_str(), nobody->pw_uid, nobody->pw_gid) != 0) return "chown failed";
+    int pipefd[2];
+    if (::pipe(pipefd) != 0) return "pipe failed";
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(pipefd[0]);
+        std::string out;
+        if (::setgroups(0, nullptr) != 0 || ::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0 ||
+            ::geteuid() == 0)
+            out = "cannot become nobody";
+        else
+            out = body();
+        if (::write(pipefd[1], out.data(), out.size()) < 0) ::_exit(2);
+        ::_exit(0);
+    }
+    ::close(pipefd[1]);
+    std::string out;
+    char buf[512];
+    ssize_t n;
+    while ((n = ::read(pipefd[0], buf, sizeof buf)) > 0) out.append(buf, static_cast<size_t>(n));
+    ::close(pipefd[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "the child failed: " + out;
+    return out;
+}
+
+// A file of mode 000 during the load, as an ordinary user meets it, readable again before the
+// saves: the files stay byte for byte as they were. Root is not stopped by mode bits, so as root the
+// case runs as nobody.
+TEST(UnreadAtLoadPosix, ModeZeroFileIsKeptByteForByte)
+{
+    for (const std::string unreadable : {"~3.col", "wMorvane.ini"}) {
+        SCOPED_TRACE(unreadable);
+        TempFolder tmp;
+        tmp.Put("wMorvane.ini", "[RESULT]\r\nRowCount=3\r\nSpeedFleet=4.500\r\n");
+        for (int col = 0; col < kColumnFiles; ++col)
+            tmp.Put(ColumnFileName(col), ColumnFileName(col) + "\r\n\xCA\xEE\r\nx");
+        fs::permissions(tmp.Dir(), fs::perms::all);
+        for (const std::string& name : TableFileNames())
+            fs::permissions(tmp.Path(name), fs::perms::owner_read | fs::perms::owner_write);
+        std::vector<std::string> before;
+        for (const std::string& name : TableFileNames()) before.push_back(tmp.Get(name));
+        const std::string path = tmp.Path(unreadable);
+        fs::permissions(path, fs::perms::none);
+
+        const std::string report = AsOrdinaryUser(tmp.Dir(), [&]() -> std::string {
+            if (::access(path.c_str(), R_OK) == 0) return "the file of mode 000 can be read";
+            CellGrid grid;
+            SetupFleetTable(grid);
+            StoredFields fields;
+            UnreadFiles unread;
+            try {
+                LoadSettingsAndColumns(tmp.Dir(), grid, fields, unread);
+                return "the load did not fail";
+            } catch (const FileError& e) {
+                if (std::string(e.what()).find(path) == std::string::npos)
+                    return std::string("wrong file: ") + e.what();
+            }
+            if (unread.empty() || unread.front() != unreadable) return "the load did not report the file";
+            fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+            grid.SetCell(ColShipName, 1, "changed");
+            const bool calc = SaveAfterCalculation(tmp.Dir(), grid, fields, unread);
+            const bool close = SaveAtClose(tmp.Dir(), grid, fields, "03.11.2002", unread);
+            if (calc || close) return "a save wrote the table";
+            return "";
+        });
+        EXPECT_EQ(report, "");
+        for (size_t i = 0; i < before.size(); ++i)
+            EXPECT_EQ(tmp.Get(TableFileNames()[i]), before[i]) << TableFileNames()[i];
+        EXPECT_EQ(tmp.Names().size(), before.size());
+    }
 }
 
 }  // namespace

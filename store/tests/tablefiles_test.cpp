@@ -173,6 +173,85 @@ TEST_F(TableFilesTest, UnreadableColumnFileStopsTheLoad)
     EXPECT_EQ(Column(grid, 3), (std::vector<std::string>{"MassShip", "", ""}));
 }
 
+// A load that could not read a file leaves the whole table on disk as it was: neither save writes
+// any of the nine files, even once the file can be read again (a column file held by a scanner or
+// a sync client during the start, an online-only file while offline).
+TEST_F(TableFilesTest, AfterALoadThatLeftFilesUnreadNoSaveWritesTheTable)
+{
+    const std::vector<std::string> columns = {"~0.col", "~1.col", "~2.col", "~3.col",
+                                              "~4.col", "~5.col", "~6.col", "~7.col"};
+    const struct {
+        const char* unreadable;
+        std::vector<std::string> unread;  // what the load reports
+        std::vector<std::string> shown;   // column 1 after the load
+    } cases[] = {
+        {"~3.col", {"~3.col", "~4.col", "~5.col", "~6.col", "~7.col"}, {"Ship", "A", "B", "C"}},
+        {"~0.col", columns, {"NameShip", "", "", ""}},
+        // Without the row count nothing of the table is taken.
+        {"wMorvane.ini",
+         {"wMorvane.ini", "~0.col", "~1.col", "~2.col", "~3.col", "~4.col", "~5.col", "~6.col", "~7.col"},
+         {"NameShip", ""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.unreadable);
+        TempFolder folder;
+        folder.Put("wMorvane.ini", "[RESULT]\r\nRowCount=4\r\nSpeedFleet=9.000\r\n");
+        for (const std::string& name : columns)
+            folder.Put(name, name == "~1.col" ? "Ship\r\nA\r\nB\r\nC\r\n" : name + "\r\nx\r\n");
+        const std::string kept = folder.Get(c.unreadable);
+        std::filesystem::remove(folder.Path(c.unreadable));
+
+        CellGrid g;
+        SetupFleetTable(g);
+        StoredFields f;
+        UnreadFiles unread;
+        {
+            const UnreadableFile held(folder.Path(c.unreadable));
+            ExpectFileErrorNaming([&] { LoadSettingsAndColumns(folder.Dir(), g, f, unread); },
+                                  folder.Path(c.unreadable));
+        }
+        EXPECT_EQ(unread, c.unread);
+        EXPECT_EQ(Column(g, 1), c.shown);
+        EXPECT_EQ(Column(g, 4)[0], "MassDrive");  // the columns after the failure keep the set-up
+
+        // Readable again, with what it held before the start.
+        std::filesystem::remove(folder.Path(c.unreadable));
+        folder.Put(c.unreadable, kept);
+        std::vector<std::string> before;
+        for (const std::string& name : TableFileNames()) before.push_back(folder.Get(name));
+
+        g.SetRowCount(g.RowCount() + 1);  // the player worked on
+        g.SetCell(ColShipName, g.RowCount() - 1, "new");
+        EXPECT_FALSE(SaveAfterCalculation(folder.Dir(), g, {"1.000", "2", true}, unread));
+        EXPECT_FALSE(SaveAtClose(folder.Dir(), g, f, "03.11.2002", unread));
+        for (size_t i = 0; i < before.size(); ++i)
+            EXPECT_EQ(folder.Get(TableFileNames()[i]), before[i]) << TableFileNames()[i];
+        std::set<std::string> names;
+        for (const std::string& name : TableFileNames()) names.insert(name);
+        EXPECT_EQ(folder.Names(), names);
+
+        // A later start reads the table whole, and saves again.
+        CellGrid again;
+        SetupFleetTable(again);
+        LoadSettingsAndColumns(folder.Dir(), again, f, unread);
+        EXPECT_TRUE(unread.empty());
+        EXPECT_EQ(Column(again, 1), (std::vector<std::string>{"Ship", "A", "B", "C"}));
+        EXPECT_TRUE(SaveAtClose(folder.Dir(), again, f, "03.11.2002", unread));
+    }
+}
+
+// Files that are not there are no unread files: a table of fewer files loads and saves as ever.
+TEST_F(TableFilesTest, MissingFilesAreNotUnread)
+{
+    tmp.Put("~2.col", "Count\r\n5\r\n");
+    UnreadFiles unread{"stale"};
+    LoadSettingsAndColumns(tmp.Dir(), grid, fields, unread);
+    EXPECT_TRUE(unread.empty());
+    EXPECT_EQ(grid.Cell(2, 1), "5");
+    EXPECT_TRUE(SaveAtClose(tmp.Dir(), grid, fields, "03.11.2002", unread));
+    EXPECT_EQ(tmp.Get("~2.col"), "Count\r\n5\r\n");
+}
+
 TEST_F(TableFilesTest, ColumnFileHoldsEveryCellAsItIs)
 {
     grid.SetRowCount(4);

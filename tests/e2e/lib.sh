@@ -30,6 +30,12 @@ EXPECT=$E2E_TMP/expect   # expected files, written by the tests
 mkdir -p "$APPDIR" "$RUNDIR" "$EXPECT" "$E2E_TMP/home" "$E2E_TMP/run"
 chmod 700 "$E2E_TMP/run"
 PROGRAM_FILE=wMorvane  # the program's file name in its folder
+# The program keeps no table in the system's temporary folder ($TMPDIR, else /tmp), where archive
+# managers unpack; the program's folder here lies in /tmp, so its session gets a temporary folder
+# of its own.
+export TMPDIR=$E2E_TMP/tmp
+mkdir -p "$TMPDIR"
+chmod 1777 "$TMPDIR"
 cp "$WM_BIN" "$APPDIR/$PROGRAM_FILE"
 
 # A private desktop session: nothing of the caller's settings or desktop leaks in.

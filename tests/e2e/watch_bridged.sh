@@ -22,7 +22,7 @@ X_DISPLAY=""
 # in this process: started in the background, $! is the command's own PID.
 nobody_run() {
     NOBODY_RUN=(setpriv --reuid=$NOBODY --regid=$NOBODY --clear-groups
-        env -i PATH=/usr/bin:/bin HOME="$SESSION/home" XDG_RUNTIME_DIR="$SESSION/run" LANG=C.UTF-8
+        env -i PATH=/usr/bin:/bin HOME="$SESSION/home" XDG_RUNTIME_DIR="$SESSION/run" TMPDIR="$TMPDIR" LANG=C.UTF-8
         WAYLAND_DISPLAY=$WL_DISPLAY ${X_DISPLAY:+DISPLAY=$X_DISPLAY} QT_QPA_PLATFORM=xcb QT_ACCESSIBILITY=0
         NO_AT_BRIDGE=1)
 }

@@ -89,19 +89,18 @@ launch_app
 wait_until 30 has_dialog || fail "no error box for the named pipe"
 figure "named pipe as ~3.col: error box after $((($(date +%s%N) - t0) / 1000000)) ms"
 expect_error_naming '~3.col'
+expect_error_naming '~3.col'  # the table's files stay as they are
 find_main_window
-# Neither is replaced at close: the close is refused, naming the pipe, until it is gone.
+rm -rf "$E2E_TMP/kept"
+mkdir "$E2E_TMP/kept"
+cp "$APPDIR"/~[0-2].col "$APPDIR"/~[4-6].col "$APPDIR/wMorvane.ini" "$E2E_TMP/kept/"
+# Neither is replaced, nor any other file of the table: the close says so and ends the program.
 wmctrl -i -c "$WID"
 expect_error_naming '~3.col'
-sleep 0.3
-app_running || fail "the program ended although its save failed"
-rm "$APPDIR/~3.col"
-wmctrl -i -c "$WID"
-expect_error_naming '~7.col'
+wait_until 20 app_not_running || fail "the program did not end after its close"
+[ -p "$APPDIR/~3.col" ] || fail "the named pipe was replaced"
 [ -L "$APPDIR/~7.col" ] || fail "the link to /dev/zero was replaced"
-rm "$APPDIR/~7.col"
-close_app
-# Columns 0 to 2 came from the files, 3 to 7 kept the set-up (loading stopped at ~3.col).
-expect_table "$CAPTIONS" '1|Alpha|2|0|0|0|0|-' '2|Beta|1|0|0|0|0|-'
-expect_files_exactly wMorvane wMorvane.ini "${COLUMN_FILES[@]}"
+for f in "$E2E_TMP/kept"/*; do
+    cmp -s "$f" "$APPDIR/$(basename "$f")" || fail "$(basename "$f") was written after a load that failed"
+done
 note "damaged column files start promptly and are written back readable"
