@@ -24,23 +24,33 @@ bool Flag(const QObject* o, const char* name) { return o && o->property(name).to
 // ---------------------------------------------------------------------------------------------
 // The grid: Qt's own table object has cells without text, editable state or a way to the editor.
 
-class GridAccessible;
-
-// A caption (row 0), a row number (column 0) or the corner, read from the model's header data.
-class HeaderAccessible : public QAccessibleInterface {
+// A part of a widget with no object of its own and no children: a caption, a cell, a tab.
+template <class W>
+class PartAccessible : public QAccessibleInterface {
 public:
-    HeaderAccessible(GridView* grid, Qt::Orientation orientation, int section)
-        : grid_(grid), orientation_(orientation), section_(section)
-    {
-    }
-    bool isValid() const override { return grid_ && grid_->model(); }
+    explicit PartAccessible(W* owner) : owner_(owner) {}
     QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return grid_ ? grid_->window()->windowHandle() : nullptr; }
-    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(grid_.data()); }
+    QWindow* window() const override { return owner_ ? owner_->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(owner_.data()); }
     QAccessibleInterface* child(int) const override { return nullptr; }
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+
+protected:
+    QPointer<W> owner_;
+};
+
+class GridAccessible;
+
+// A caption (row 0), a row number (column 0) or the corner, read from the model's header data.
+class HeaderAccessible : public PartAccessible<GridView> {
+public:
+    HeaderAccessible(GridView* grid, Qt::Orientation orientation, int section)
+        : PartAccessible(grid), orientation_(orientation), section_(section)
+    {
+    }
+    bool isValid() const override { return owner_ && owner_->model(); }
     QAccessible::Role role() const override
     {
         return orientation_ == Qt::Horizontal ? QAccessible::ColumnHeader : QAccessible::RowHeader;
@@ -49,17 +59,17 @@ public:
     QString text(QAccessible::Text t) const override
     {
         if (!isValid()) return {};
-        if (section_ < 0) return t == QAccessible::Name ? FromCp(grid_->Grid().Cell(0, 0)) : QString();
+        if (section_ < 0) return t == QAccessible::Name ? FromCp(owner_->Grid().Cell(0, 0)) : QString();
         const int role = t == QAccessible::Name          ? Qt::AccessibleTextRole
                          : t == QAccessible::Description ? Qt::AccessibleDescriptionRole
                                                          : -1;
-        return role < 0 ? QString() : grid_->model()->headerData(section_, orientation_, role).toString();
+        return role < 0 ? QString() : owner_->model()->headerData(section_, orientation_, role).toString();
     }
     void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override
     {
         if (!isValid() || section_ < 0) return {};
-        QHeaderView* h = orientation_ == Qt::Horizontal ? grid_->horizontalHeader() : grid_->verticalHeader();
+        QHeaderView* h = orientation_ == Qt::Horizontal ? owner_->horizontalHeader() : owner_->verticalHeader();
         const QPoint zero = h->mapToGlobal(QPoint(0, 0));
         const int pos = h->sectionViewportPosition(section_), size = h->sectionSize(section_);
         return orientation_ == Qt::Horizontal ? QRect(zero.x() + pos, zero.y(), size, h->height())
@@ -67,28 +77,23 @@ public:
     }
 
 private:
-    QPointer<GridView> grid_;
     Qt::Orientation orientation_;
     int section_;  // -1: the corner
 };
 
 // One cell: its text (also through the Text interface), whether it can be edited, its column's
 // meaning as description. Focused only while the grid itself has the focus.
-class CellAccessible : public QAccessibleInterface,
+class CellAccessible : public PartAccessible<GridView>,
                        public QAccessibleTableCellInterface,
                        public QAccessibleTextInterface {
 public:
-    CellAccessible(GridView* grid, int row, int column) : grid_(grid), row_(row), column_(column) {}
+    CellAccessible(GridView* grid, int row, int column) : PartAccessible(grid), row_(row), column_(column) {}
 
-    QModelIndex Index() const { return grid_ && grid_->model() ? grid_->model()->index(row_, column_) : QModelIndex(); }
+    QModelIndex Index() const
+    {
+        return owner_ && owner_->model() ? owner_->model()->index(row_, column_) : QModelIndex();
+    }
     bool isValid() const override { return Index().isValid(); }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return grid_ ? grid_->window()->windowHandle() : nullptr; }
-    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(grid_.data()); }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
     QAccessible::Role role() const override { return QAccessible::Cell; }
 
     QAccessible::State state() const override
@@ -99,9 +104,9 @@ public:
         const Qt::ItemFlags flags = i.flags();
         s.selectable = s.focusable = (flags & Qt::ItemIsSelectable) != 0;
         s.editable = (flags & Qt::ItemIsEditable) != 0;
-        s.selected = grid_->selectionModel()->isSelected(i);
-        s.focused = grid_->currentIndex() == i && grid_->hasFocus();
-        s.invisible = !grid_->viewport()->rect().intersects(grid_->visualRect(i));
+        s.selected = owner_->selectionModel()->isSelected(i);
+        s.focused = owner_->currentIndex() == i && owner_->hasFocus();
+        s.invisible = !owner_->viewport()->rect().intersects(owner_->visualRect(i));
         return s;
     }
     QString text(QAccessible::Text t) const override
@@ -115,14 +120,15 @@ public:
     void setText(QAccessible::Text t, const QString& text) override
     {
         const QModelIndex i = Index();
-        if (t == QAccessible::Name && i.isValid() && (i.flags() & Qt::ItemIsEditable)) grid_->model()->setData(i, text);
+        if (t == QAccessible::Name && i.isValid() && (i.flags() & Qt::ItemIsEditable))
+            owner_->model()->setData(i, text);
     }
     QRect rect() const override
     {
         const QModelIndex i = Index();
         if (!i.isValid()) return {};
-        const QRect r = grid_->visualRect(i);
-        return QRect(grid_->viewport()->mapToGlobal(r.topLeft()), r.size());
+        const QRect r = owner_->visualRect(i);
+        return QRect(owner_->viewport()->mapToGlobal(r.topLeft()), r.size());
     }
     void* interface_cast(QAccessible::InterfaceType t) override
     {
@@ -162,7 +168,6 @@ public:
     }
 
 private:
-    QPointer<GridView> grid_;
     int row_, column_;
 };
 
@@ -344,44 +349,36 @@ public:
 
 // The notebook's tab bar. Qt's own says the current tab has the focus, while the bar never takes
 // it: a reader would hear two focused objects.
-class TabAccessible : public QAccessibleInterface {
+class TabAccessible : public PartAccessible<QTabBar> {
 public:
-    TabAccessible(QTabBar* bar, int index) : bar_(bar), index_(index) {}
-    bool isValid() const override { return bar_ && index_ < bar_->count(); }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return bar_ ? bar_->window()->windowHandle() : nullptr; }
-    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(bar_.data()); }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    TabAccessible(QTabBar* bar, int index) : PartAccessible(bar), index_(index) {}
+    bool isValid() const override { return owner_ && index_ < owner_->count(); }
     QAccessible::Role role() const override { return QAccessible::PageTab; }
     QAccessible::State state() const override
     {
         QAccessible::State s;
         if (!isValid()) return s;
         s.selectable = true;
-        s.selected = bar_->currentIndex() == index_;
-        s.invisible = !bar_->isVisible();
+        s.selected = owner_->currentIndex() == index_;
+        s.invisible = !owner_->isVisible();
         return s;
     }
     QString text(QAccessible::Text t) const override
     {
         if (!isValid()) return {};
-        if (t == QAccessible::Name) return bar_->tabText(index_).remove(u'&');
-        if (t == QAccessible::Description) return bar_->tabToolTip(index_);
+        if (t == QAccessible::Name) return owner_->tabText(index_).remove(u'&');
+        if (t == QAccessible::Description) return owner_->tabToolTip(index_);
         return {};
     }
     void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override
     {
         if (!isValid()) return {};
-        const QRect r = bar_->tabRect(index_);
-        return QRect(bar_->mapToGlobal(r.topLeft()), r.size());
+        const QRect r = owner_->tabRect(index_);
+        return QRect(owner_->mapToGlobal(r.topLeft()), r.size());
     }
 
 private:
-    QPointer<QTabBar> bar_;
     int index_;
 };
 

@@ -15,6 +15,7 @@
 
 #include "store/files.h"
 #include "store/tests/fixtures.h"
+#include "store/tests/posix/ordinaryuser.h"
 #include "store/tests/tempdir.h"
 #include "text/errors.h"
 
@@ -84,36 +85,7 @@ TEST(WriteFileAtomic, RefusesAReadOnlyFile)
                                                                      : "";
         }
     };
-    if (::geteuid() != 0) {
-        EXPECT_EQ(refused(), "");
-    } else {
-        constexpr uid_t kNobody = 65534;
-        ASSERT_EQ(::chown(tmp.Dir().c_str(), kNobody, kNobody), 0);
-        ASSERT_EQ(::chown(tmp.Path("f.txt").c_str(), kNobody, kNobody), 0);
-        int out[2];
-        ASSERT_EQ(::pipe(out), 0);
-        const pid_t child = ::fork();
-        if (child == 0) {
-            ::close(out[0]);
-            std::string said;
-            if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
-                said = std::string("cannot become the user nobody: ") + std::strerror(errno);
-            else
-                said = refused();
-            (void)!::write(out[1], said.data(), said.size());
-            ::_exit(0);
-        }
-        ::close(out[1]);
-        std::string said;
-        char buf[512];
-        ssize_t n;
-        while ((n = ::read(out[0], buf, sizeof buf)) > 0) said.append(buf, static_cast<size_t>(n));
-        ::close(out[0]);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child run as nobody did not end well";
-        EXPECT_EQ(said, "") << "as nobody";
-    }
+    EXPECT_EQ(AsOrdinaryUser(tmp.Dir(), refused), "");
     EXPECT_EQ(tmp.Get("f.txt"), "old");
 }
 

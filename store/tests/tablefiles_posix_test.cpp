@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "store/tablefiles.h"
+#include "store/tests/posix/ordinaryuser.h"
 #include "store/tests/tempdir.h"
 #include "table/fleet.h"
 #include "text/errors.h"
@@ -69,43 +70,6 @@ TEST_F(TakeTableFilesPosixTest, TheSameFolderThroughALinkIsLeftAlone)
     tmp.Put("user/notes.txt", "x");
     EXPECT_FALSE(TakeTableFiles(tmp.Path("link"), tmp.Path("user")));
     EXPECT_EQ(tmp.Names("user"), std::set<std::string>{"notes.txt"});
-}
-
-// Runs body as an ordinary user: this process when it is one, else a child that has become
-// "nobody" (mode bits do not stop root). Gives body's report, "" when all went well.
-std::string AsOrdinaryUser(const std::string& owned, const std::function<std::string()>& body)
-{
-    if (::geteuid() != 0) return body();
-    const passwd* nobody = ::getpwnam("nobody");
-    if (!nobody) return "there is no user nobody to run as";
-    // The folder and its files become nobody's, so that a wrong save could replace them.
-    for (const auto& e : fs::directory_iterator(owned))
-        if (::chown(e.path().c_str(), nobody->pw_uid, nobody->pw_gid) != 0) return "chown failed";
-    if (::chown(owned.c_str(), nobody->pw_uid, nobody->pw_gid) != 0) return "chown failed";
-    int pipefd[2];
-    if (::pipe(pipefd) != 0) return "pipe failed";
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::close(pipefd[0]);
-        std::string out;
-        if (::setgroups(0, nullptr) != 0 || ::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0 ||
-            ::geteuid() == 0)
-            out = "cannot become nobody";
-        else
-            out = body();
-        if (::write(pipefd[1], out.data(), out.size()) < 0) ::_exit(2);
-        ::_exit(0);
-    }
-    ::close(pipefd[1]);
-    std::string out;
-    char buf[512];
-    ssize_t n;
-    while ((n = ::read(pipefd[0], buf, sizeof buf)) > 0) out.append(buf, static_cast<size_t>(n));
-    ::close(pipefd[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "the child failed: " + out;
-    return out;
 }
 
 // A file of mode 000 during the load, as an ordinary user meets it, readable again before the
