@@ -20,6 +20,7 @@
 #include "app/gridview.h"
 #include "app/mainwindow.h"
 #include "app/qtext.h"
+#include "app/tests/windowparts.h"
 #include "table/cellgrid.h"
 #include "table/fleet.h"
 
@@ -41,8 +42,7 @@ struct Fixture {
         form = std::make_unique<MainWindow>(dir.path() + "/", std::move(d));
         // A screen reader starting after the window: Qt's bridge tells of it so.
         QAccessible::setActive(true);
-        form->show();
-        if (!QTest::qWaitForWindowActive(form.get())) qWarning("the window did not become active");
+        ShowActive(*form);
         form->fleetGrid->setFocus();
         return *form;
     }

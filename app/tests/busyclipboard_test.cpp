@@ -14,6 +14,7 @@
 #include "app/gridview.h"
 #include "app/mainwindow.h"
 #include "app/qtext.h"
+#include "app/tests/windowparts.h"
 #include "platform/clipboard.h"
 #include "platform/clipboard_backend.h"
 #include "text/errors.h"
@@ -98,12 +99,9 @@ struct Fixture {
 
     MainWindow& Shown()
     {
-        MainWindow::Dialogs d;
-        d.error = [this](const QString& t) { messages << "error: " + t; };
-        d.message = [this](const QString& t) { messages << t; };
+        MainWindow::Dialogs d = SayingTo(messages);
         form = std::make_unique<MainWindow>(dir.path() + "/", d);
-        form->show();
-        if (!QTest::qWaitForWindowActive(form.get())) qWarning("the window did not become active");
+        ShowActive(*form);
         return *form;
     }
     int Rows() { return form->Grid().RowCount() - 1; }

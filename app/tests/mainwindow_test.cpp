@@ -71,8 +71,7 @@ struct Fixture {
     MainWindow& Shown()
     {
         Make();
-        form->show();
-        if (!QTest::qWaitForWindowActive(form.get())) qWarning("the window did not become active");
+        ShowActive(*form);
         return *form;
     }
     QString Path(const QString& name) const { return dir.path() + "/" + name; }

@@ -30,8 +30,7 @@ struct Fixture {
         d.saveFile = [this] { return answer; };
         d.about = [] {};
         form = std::make_unique<MainWindow>(dir.path() + "/", d);
-        form->show();
-        if (!QTest::qWaitForWindowActive(form.get())) qWarning("the window did not become active");
+        ShowActive(*form);
         return *form;
     }
     QString Path(const QString& name) const { return dir.path() + "/" + name; }

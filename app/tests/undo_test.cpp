@@ -18,6 +18,7 @@
 #include "app/gridview.h"
 #include "app/mainwindow.h"
 #include "app/qtext.h"
+#include "app/tests/windowparts.h"
 #include "store/tablefiles.h"
 #include "table/fleet.h"
 
@@ -135,8 +136,7 @@ struct Window {
         };
         d.saveFile = [this] { return reportFile; };
         form = std::make_unique<MainWindow>(folder.dir.path() + "/", d);
-        form->show();
-        if (!QTest::qWaitForWindowActive(form.get())) qWarning("the window did not become active");
+        ShowActive(*form);
         form->watchTimer->Disable();
         form->firstTick = false;
         form->fleetGrid->setFocus();

@@ -30,15 +30,12 @@ struct Fixture {
 
     MainWindow& Shown()
     {
-        MainWindow::Dialogs d;
-        d.error = [this](const QString& t) { messages << "error: " + t; };
-        d.message = [this](const QString& t) { messages << t; };
+        MainWindow::Dialogs d = SayingTo(messages);
         d.about = [this] {
             if (about) about();
         };
         form = std::make_unique<MainWindow>(dir.path() + "/", d);
-        form->show();
-        if (!QTest::qWaitForWindowActive(form.get())) qWarning("the window did not become active");
+        ShowActive(*form);
         return *form;
     }
     int Rows() { return form->Grid().RowCount() - 1; }

@@ -5,11 +5,14 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QStringList>
+#include <QTest>
 #include <QToolButton>
 #include <QWidget>
 
 #include "app/delayspinbox.h"
 #include "app/gridview.h"
+#include "app/mainwindow.h"
 
 // The child of window named name, of type T; a missing one ends the test run with its name.
 template <class T>
@@ -56,3 +59,19 @@ struct WindowParts {
 };
 
 inline WindowParts Parts(const QWidget& window) { return WindowParts(window); }
+
+// Shows the window and waits until it is active, as the player first meets it.
+inline void ShowActive(QWidget& window)
+{
+    window.show();
+    if (!QTest::qWaitForWindowActive(&window)) qWarning("the window did not become active");
+}
+
+// Boxes that write what they say into `said`: an error box as "error: <text>", a message as it is.
+inline MainWindow::Dialogs SayingTo(QStringList& said)
+{
+    MainWindow::Dialogs d;
+    d.error = [&said](const QString& t) { said << "error: " + t; };
+    d.message = [&said](const QString& t) { said << t; };
+    return d;
+}

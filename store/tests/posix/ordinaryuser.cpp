@@ -43,4 +43,3 @@ std::string AsOrdinaryUser(const std::string& owned, const std::function<std::st
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "the child failed: " + out;
     return out;
 }
-
