@@ -98,3 +98,16 @@ TempFolder::~TempFolder()
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
 }
+
+void PasteLines(CellGrid& grid, const ClipboardText& text, const ColumnMap& map)
+{
+    for (const std::string& source : text.lines) {
+        const LineOutcome line = ConvertGroupLine(source, map);
+        if (!line.addsRow) continue;
+        AddRow(grid);
+        const int row = grid.RowCount() - 1;
+        grid.SetRow(row);
+        if (line.isGroup)
+            for (int col = ColShipName; col <= ColText; ++col) grid.SetCell(col, row, line.cells[col]);
+    }
+}

@@ -26,6 +26,10 @@ struct ClipboardText {
 };
 ClipboardText GroupLines(int lines, uint64_t seed = 42);
 
+// The paste's work on the table: a numbered row for every line that adds one, filled from a group
+// line, each made the current row.
+void PasteLines(CellGrid& grid, const ClipboardText& text, const ColumnMap& map);
+
 // A fresh folder under the system's temporary folder, removed with everything in it at the end.
 class TempFolder {
 public:

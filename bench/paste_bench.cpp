@@ -20,15 +20,7 @@ void BM_PasteGroupLines(benchmark::State& state)
     for (auto _ : state) {
         CellGrid grid;
         SetupFleetTable(grid);
-        for (const std::string& source : text.lines) {
-            const LineOutcome line = ConvertGroupLine(source, map);
-            if (!line.addsRow) continue;
-            AddRow(grid);
-            const int row = grid.RowCount() - 1;
-            grid.SetRow(row);
-            if (line.isGroup)
-                for (int col = ColShipName; col <= ColText; ++col) grid.SetCell(col, row, line.cells[col]);
-        }
+        PasteLines(grid, text, map);
         // Every line is a group line: one filled row each after the empty row 1.
         if (grid.RowCount() != n + 2 || grid.Cell(ColDriveMass, n + 1).empty()) {
             state.SkipWithError("the paste did not fill one row per line");

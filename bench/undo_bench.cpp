@@ -11,19 +11,11 @@
 
 namespace {
 
-// The paste's work on the table (as in paste_bench.cpp), inside one step when a history is given.
+// The paste's work on the table, inside one step when a history is given.
 void PasteInto(CellGrid& grid, const ClipboardText& text, const ColumnMap& map, History* history)
 {
     if (history) history->BeginStep("");
-    for (const std::string& source : text.lines) {
-        const LineOutcome line = ConvertGroupLine(source, map);
-        if (!line.addsRow) continue;
-        AddRow(grid);
-        const int row = grid.RowCount() - 1;
-        grid.SetRow(row);
-        if (line.isGroup)
-            for (int col = ColShipName; col <= ColText; ++col) grid.SetCell(col, row, line.cells[col]);
-    }
+    PasteLines(grid, text, map);
     if (history) history->EndStep("");
 }
 
