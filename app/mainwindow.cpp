@@ -337,14 +337,9 @@ void MainWindow::BuildMenu()
 
     auto item = [this](const char* name, const QString& caption, const QKeySequence& key,
                        void (MainWindow::*handler)()) {
-        auto* a = new QAction(caption, this);
-        a->setObjectName(QString::fromLatin1(name));
-        a->setShortcut(key);
-        // The shortcuts belong to the grid: they act while it or its cell editor has the focus.
-        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        QAction* a = AddGridKey(name, {key}, [this, handler] { (this->*handler)(); });
+        a->setText(caption);
         tableMenu->addAction(a);
-        fleetGrid->addAction(a);
-        connect(a, &QAction::triggered, this, handler);
         return a;
     };
     auto separator = [this](const char* name) {
@@ -371,19 +366,22 @@ void MainWindow::BuildMenu()
     fleetGrid->SetPopupMenu(tableMenu);
 
     // Not items of the menu: keys of the grid and its cell editor, like the menu's own.
-    auto key = [this](const char* name, const QKeySequence& sequence, auto handler) {
-        auto* a = new QAction(this);
-        a->setObjectName(QString::fromLatin1(name));
-        a->setShortcut(sequence);
-        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        fleetGrid->addAction(a);
-        connect(a, &QAction::triggered, this, handler);
-        return a;
-    };
-    calculateKeyAction = key("calculateKeyAction", QKeySequence(Qt::Key_F9), [this] { Calculate(); });
-    aboutKeyAction = key("aboutKeyAction", QKeySequence(Qt::Key_F1), [this] { OpenAboutBox(); });
+    calculateKeyAction = AddGridKey("calculateKeyAction", {Qt::Key_F9}, [this] { Calculate(); });
+    aboutKeyAction = AddGridKey("aboutKeyAction", {Qt::Key_F1}, [this] { OpenAboutBox(); });
     menuKeyAction =
-        key("menuKeyAction", QKeySequence(Qt::SHIFT | Qt::Key_F10), [this] { fleetGrid->OpenPopupAtCurrentCell(); });
+        AddGridKey("menuKeyAction", {Qt::SHIFT | Qt::Key_F10}, [this] { fleetGrid->OpenPopupAtCurrentCell(); });
+}
+
+QAction* MainWindow::AddGridKey(const char* name, const QList<QKeySequence>& keys, const std::function<void()>& run)
+{
+    auto* a = new QAction(this);
+    a->setObjectName(QString::fromLatin1(name));
+    a->setShortcuts(keys);
+    // The keys belong to the grid: they act while it or its cell editor has the focus.
+    a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    fleetGrid->addAction(a);
+    connect(a, &QAction::triggered, this, run);
+    return a;
 }
 
 void MainWindow::NameControls()

@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QKeySequence>
 #include <QWidget>
 #include <exception>
 #include <functional>
@@ -155,6 +156,8 @@ protected:
 private:
     void BuildControls();
     void BuildMenu();
+    // An action of keys on the grid and its cell editor, outside any menu.
+    QAction* AddGridKey(const char* name, const QList<QKeySequence>& keys, const std::function<void()>& run);
     void NameControls();
     // Tells a screen reader the fleet speed just calculated.
     void AnnounceResult();

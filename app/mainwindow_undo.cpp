@@ -15,20 +15,9 @@ void MainWindow::BuildUndo()
 {
     // Loading the files at start is no step: the history starts empty and lives for the run.
     history_ = std::make_unique<History>(Grid());
-    auto action = [this](const char* name, const QList<QKeySequence>& keys, void (MainWindow::*handler)()) {
-        auto* a = new QAction(this);
-        a->setObjectName(QString::fromLatin1(name));
-        a->setShortcuts(keys);
-        // Where the table's own keys work: the grid and its cell editor. Not in the popup menu.
-        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        fleetGrid->addAction(a);
-        connect(a, &QAction::triggered, this, handler);
-        return a;
-    };
-    undoAction = action("undoAction", {QKeySequence(Qt::CTRL | Qt::Key_Z)}, &MainWindow::Undo);
-    redoAction =
-        action("redoAction", {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
-               &MainWindow::Redo);
+    // Where the table's own keys work: the grid and its cell editor. Not in the popup menu.
+    undoAction = AddGridKey("undoAction", {Qt::CTRL | Qt::Key_Z}, [this] { Undo(); });
+    redoAction = AddGridKey("redoAction", {Qt::CTRL | Qt::Key_Y, Qt::CTRL | Qt::SHIFT | Qt::Key_Z}, [this] { Redo(); });
     // A cell typed in place is one step when the editor hands its text to the table.
     connect(fleetGrid->Model(), &GridModel::CellEditStarting, &undoContext_, [this] { BeginUndoStep(); });
     connect(fleetGrid->Model(), &GridModel::CellEditEnded, &undoContext_, [this] { EndUndoStep(); });
