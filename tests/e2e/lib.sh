@@ -601,7 +601,14 @@ make_report() {
     wait_dialog >/dev/null
     key ctrl+a
     type_text "$1"
-    key Return
+    # Return is let go only once the dialog has gone: Wine's file dialog lists the folder again when
+    # a key is let go, and after the save that list shows the new file in a window of its own that
+    # outlives the dialog. The key does not repeat while it is held.
+    xset r off
+    xdotool keydown Return
+    wait_until 10 no_other_window
+    xdotool keyup Return
+    xset r on
     wait_no_dialog
 }
 
