@@ -337,9 +337,11 @@ close_app() {
     wait_until 20 app_not_running || fail "the program did not end after its window was closed"
     APP_RC=0
     wait "$APP_PID" || APP_RC=$?
-    [ "$APP_RC" -eq 0 ] || fail "the program ended with exit status $APP_RC"
+    clean_exit "$APP_RC" || fail "the program ended with exit status $APP_RC"
 }
 app_not_running() { ! app_running; }
+# clean_exit STATUS: whether the program's exit status, after its window was closed, is a clean end.
+clean_exit() { [ "$1" -eq 0 ]; }
 
 # The client area's size, refreshed on every call.
 client_size() {

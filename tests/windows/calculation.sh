@@ -53,6 +53,7 @@ launch_app() {
     track "$APP_PID"
     WID=""
 }
+clean_exit() { [ "$1" -eq 0 ]; }  # no Wine server to finish it off
 prepare
 session
 

@@ -36,6 +36,12 @@ launch_app() {
     WID=""
 }
 
+# Once a program's last thread has ended, Wine's server gives its process one second to go and then
+# kills it: on a loaded machine a program that ended cleanly can show SIGKILL's status (128 + 9).
+# A crash under Wine ends with the exception's code instead, and nothing else here kills the program
+# while close_app waits.
+clean_exit() { [ "$1" -eq 0 ] || [ "$1" -eq 137 ]; }
+
 # Wine's first window in a new prefix waits for its desktop process.
 WINDOW_WAIT=90
 

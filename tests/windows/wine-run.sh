@@ -37,4 +37,12 @@ for a in "$@"; do
     args+=("$a")
 done
 wine "${args[@]}"
-exit $?
+rc=$?
+# Once a program's last thread has ended, Wine's server gives its process one second to go and then
+# kills it: on a loaded machine the test's own status is then lost. Run it once more.
+if [ $rc -eq 137 ]; then
+    echo "-- Wine's server killed the ended test program; its status is lost, so it runs again" >&2
+    wine "${args[@]}"
+    rc=$?
+fi
+exit $rc
