@@ -603,9 +603,9 @@ make_report() {
     wait_dialog >/dev/null
     key ctrl+a
     type_text "$1"
-    # Return is let go only once the dialog has gone: Wine's file dialog lists the folder again when
-    # a key is let go, and after the save that list shows the new file in a window of its own that
-    # outlives the dialog. The key does not repeat while it is held.
+    # Return is let go only once the dialog has gone: on a loaded machine Wine's file dialog can list
+    # the folder again after it has acted on the key, and its suggestion list then shows the new file
+    # in a window of its own that outlives the dialog. The key does not repeat while it is held.
     xset r off
     xdotool keydown Return
     wait_until 10 no_other_window
