@@ -22,8 +22,10 @@ winpath() { printf 'Z:%s' "${1//\//\\}"; }
 # copy MODE FILE: the copier puts the file's text on the Windows clipboard and ends.
 copy() {
     local log=$E2E_TMP/copier.log
-    timeout 120 wine "$COPIER" "$1" "$(winpath "$2")" >"$log" 2>&1 </dev/null ||
-        fail "the copier failed ($1, LANG=$LANG): $(cat "$log")"
+    local rc=0
+    timeout 120 wine "$COPIER" "$1" "$(winpath "$2")" >"$log" 2>&1 </dev/null || rc=$?
+    # 137: Wine's server killed the copier's process after its last thread had ended.
+    [ $rc -eq 0 ] || [ $rc -eq 137 ] || fail "the copier failed ($1, LANG=$LANG, status $rc): $(cat "$log")"
     grep -q "^copied $1" "$log" || fail "the copier did not copy ($1): $(cat "$log")"
     ACP=$(sed -n 's/^copied .* acp \([0-9]*\).*/\1/p' "$log")
 }

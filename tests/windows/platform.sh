@@ -54,7 +54,9 @@ COPIER=${WM_WINE_COPIER:-}
 copy() {
     [ -f "$COPIER" ] || fail "no Windows copier ($COPIER): x86_64-w64-mingw32-gcc was missing at build time"
     local log=$E2E_TMP/copier.log
-    timeout 120 wine "$COPIER" "$1" "$(winpath "$2")" >"$log" 2>&1 </dev/null ||
-        fail "the copier failed ($1): $(cat "$log")"
+    local rc=0
+    timeout 120 wine "$COPIER" "$1" "$(winpath "$2")" >"$log" 2>&1 </dev/null || rc=$?
+    # 137: Wine's server killed the copier's process after its last thread had ended.
+    [ $rc -eq 0 ] || [ $rc -eq 137 ] || fail "the copier failed ($1, status $rc): $(cat "$log")"
     grep -q "^copied $1" "$log" || fail "the copier did not copy ($1): $(cat "$log")"
 }
