@@ -73,7 +73,7 @@ sleep 0.5
 key Tab
 heard
 out=$OUT
-echo "$out" | grep -q $'^focus:\ttext|Скорость флота' && fail "the speed field was announced as focused: $out"
+grep -q $'^focus:\ttext|Скорость флота' <<<"$out" && fail "the speed field was announced as focused: $out"
 last=$(echo "$out" | grep $'^focus:' | tail -1)
 [[ $last == $'focus:\ttable cell|'* ]] || fail "the last focus event is not a cell: $last"
 # The table holds the focus and its current cell is the focused one inside it; nothing else.
@@ -114,14 +114,14 @@ out=$OUT
 wait_until 5 no_other_window || fail "the menu stayed open"
 rows_after=$(atspi cells 0 | awk -F'\t' '$1 == "table" { print $3 }')
 [ "$rows_after" -eq $((rows_before + 1)) ] || fail "the menu's first item did not add a row ($rows_before -> $rows_after)"
-echo "$out" | grep -q $'^object:text-changed:insert\ttable cell|' || fail "the added row was not told: $out"
+grep -q $'^object:text-changed:insert\ttable cell|' <<<"$out" || fail "the added row was not told: $out"
 
 note "F3 clears the current row: the emptied cell's name change is told"
 key Up
 listen 4
 key F3
 heard
-echo "$OUT" | grep -q $'^object:property-change:accessible-name\ttable cell||' || fail "the cleared row was not told: $OUT"
+grep -q $'^object:property-change:accessible-name\ttable cell||' <<<"$OUT" || fail "the cleared row was not told: $OUT"
 
 close_app
 note "a screen reader hears the window"

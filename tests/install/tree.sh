@@ -80,13 +80,14 @@ for page in share/man/man6/wMorvane.6.gz share/man/ru/man6/wMorvane.6.gz; do
         grep -qF "$k" <<<"$text" || fail "$page does not mention $k"
     done
 done
-MANWIDTH=80 man -E UTF-8 -l "$P/share/man/ru/man6/wMorvane.6.gz" 2>/dev/null | grep -q 'КЛАВИШИ' ||
+# grep reads the whole page: with -q, man cut off mid-page would fail the pipe (pipefail).
+MANWIDTH=80 man -E UTF-8 -l "$P/share/man/ru/man6/wMorvane.6.gz" 2>/dev/null | grep 'КЛАВИШИ' >/dev/null ||
     fail "the Russian manual page is not in Russian"
 
 # The copyright file in Debian's machine-readable format; the changelog of this version.
 head -1 "$P/share/doc/wmorvane/copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
     fail "share/doc/wmorvane/copyright is not machine-readable"
-gzip -dc "$P/share/doc/wmorvane/changelog.gz" | head -1 | grep -q "^wmorvane ($WM_VERSION) " ||
+gzip -dc "$P/share/doc/wmorvane/changelog.gz" | sed -n 1p | grep -q "^wmorvane ($WM_VERSION) " ||
     fail "the changelog does not begin with version $WM_VERSION"
 
 # The icon named by Icon=: the SVG as drawn, and each bitmap at its size and not blank.

@@ -58,7 +58,7 @@ for f in "${ELF[@]}"; do
     for so in $(dyn "$D/$f" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
         if [ -f "$D/lib/$so" ]; then
             used[$so]=1
-        elif ! printf '%s\n' "${SYSTEM[@]}" | grep -qxF "$so"; then
+        elif ! grep -qxF "$so" < <(printf '%s\n' "${SYSTEM[@]}"); then
             bad+=("$f needs $so, which is neither in the folder nor on the system list")
         fi
     done

@@ -145,8 +145,10 @@ mapped_libs() {
     sed -nE 's,^([^ ]+ +){5}(/.*)$,\2,p' "/proc/$1/maps" | sed "s,^$ROOT,," | sort -u
 }
 
-# maps_has PID PATH: the process has the file at PATH (in the root) mapped.
-maps_has() { mapped_libs "$1" | grep -qxF "$2"; }
+# maps_has PID PATH: the process has the file at PATH (in the root) mapped. grep reads the whole
+# list: with -q it would stop at the first match, and the list's writer, cut off, would fail the
+# pipe (pipefail) although the file is there.
+maps_has() { mapped_libs "$1" | grep -xF "$2" >/dev/null; }
 
 # soname FILE: a library's own name (its file name when it has none).
 soname() {

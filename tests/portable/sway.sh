@@ -48,7 +48,7 @@ wait_until 30 app_focused || {
 }
 maps_has "$APP_PID" "$FOLDER/plugins/platforms/libqwayland-generic.so" ||
     fail "the program did not load the folder's Wayland plugin"
-! mapped_libs "$APP_PID" | grep -q 'libqxcb' || fail "the program loaded the xcb plugin on sway"
+! mapped_libs "$APP_PID" | grep 'libqxcb' >/dev/null || fail "the program loaded the xcb plugin on sway"
 maps_has "$APP_PID" "$FOLDER/plugins/wayland-shell-integration/libxdg-shell.so" ||
     fail "the program did not load the folder's xdg-shell integration"
 check_loaded "$APP_PID"
