@@ -49,6 +49,8 @@ export QT_QPA_PLATFORM=xcb QT_ACCESSIBILITY=0 NO_AT_BRIDGE=1
 E2E_PIDS=()      # stopped in reverse order at exit
 APP_PID=""
 APP_RC=""
+KEY_GAP_MS=40   # between keys of one key() call
+TYPE_GAP_MS=30  # between the letters of type_text
 WID=""
 XVFB_PID=""
 OPENBOX_PID=""
@@ -382,10 +384,10 @@ grid_popup() {
     click_client $((WIDTH / 3)) $((HEIGHT / 2)) 3
 }
 
-key() { xdotool key --clearmodifiers --delay 40 "$@"; }
+key() { xdotool key --clearmodifiers --delay "$KEY_GAP_MS" "$@"; }
 # dialog_path PATH: PATH as it is typed into the program's file dialog.
 dialog_path() { printf '%s' "$1"; }
-type_text() { xdotool type --clearmodifiers --delay 30 "$1"; }
+type_text() { xdotool type --clearmodifiers --delay "$TYPE_GAP_MS" "$1"; }
 # type_row CELLS...: fills the current row from column 1 on, then moves back to column 1.
 type_row() {
     local cell first=1 i

@@ -42,6 +42,10 @@ launch_app() {
 # while close_app waits.
 clean_exit() { [ "$1" -eq 0 ] || [ "$1" -eq 137 ]; }
 
+# On a loaded machine Wine was seen to lose one of a row's keys sent 40 ms apart: slower keys.
+KEY_GAP_MS=100
+TYPE_GAP_MS=80
+
 # Wine's first window in a new prefix waits for its desktop process.
 WINDOW_WAIT=90
 
