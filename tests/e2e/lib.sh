@@ -610,7 +610,7 @@ make_report() {
     # in a window of its own that outlives the dialog. The key does not repeat while it is held.
     xset r off
     xdotool keydown Return
-    wait_until 10 no_other_window
+    wait_until 10 no_other_window || true  # wait_no_dialog below says what stayed
     xdotool keyup Return
     xset r on
     wait_no_dialog
