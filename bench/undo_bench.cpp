@@ -49,26 +49,34 @@ BENCHMARK(BM_PasteRecorded)
     ->Args({20000, 1})
     ->Unit(benchmark::kMillisecond);
 
+// A table of 30 rows with a paste of n lines on it, recorded as one step.
+struct PastedTable {
+    explicit PastedTable(int lines) : history(grid)
+    {
+        const ClipboardText text = GroupLines(lines);
+        ColumnMap map;
+        RecognizeHeader(text.header, map);
+        FillFleet(grid, 31);
+        PasteInto(grid, text, map, &history);
+        pasted = grid.RowCount();
+    }
+    CellGrid grid;
+    History history;
+    int pasted = 0;
+};
+
 // The undo (and the redo, timed apart) of a paste of n lines onto a table of 30 rows.
 void BM_UndoPaste(benchmark::State& state)
 {
-    const int n = static_cast<int>(state.range(0));
-    const ClipboardText text = GroupLines(n);
-    ColumnMap map;
-    RecognizeHeader(text.header, map);
-    CellGrid grid;
-    FillFleet(grid, 31);
-    History history(grid);
-    PasteInto(grid, text, map, &history);
-    const int pasted = grid.RowCount();
+    PastedTable t(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        if (!history.Undo() || grid.RowCount() != 31) {
+        if (!t.history.Undo() || t.grid.RowCount() != 31) {
             state.SkipWithError("undo did not remove the pasted rows");
             break;
         }
         state.PauseTiming();
-        history.Redo();
-        if (grid.RowCount() != pasted) state.SkipWithError("redo did not bring the rows back");
+        t.history.Redo();
+        if (t.grid.RowCount() != t.pasted) state.SkipWithError("redo did not bring the rows back");
         state.ResumeTiming();
     }
 }
@@ -76,20 +84,12 @@ BENCHMARK(BM_UndoPaste)->Arg(2000)->Arg(10000)->Arg(120000)->Unit(benchmark::kMi
 
 void BM_RedoPaste(benchmark::State& state)
 {
-    const int n = static_cast<int>(state.range(0));
-    const ClipboardText text = GroupLines(n);
-    ColumnMap map;
-    RecognizeHeader(text.header, map);
-    CellGrid grid;
-    FillFleet(grid, 31);
-    History history(grid);
-    PasteInto(grid, text, map, &history);
-    const int pasted = grid.RowCount();
+    PastedTable t(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
-        history.Undo();
+        t.history.Undo();
         state.ResumeTiming();
-        if (!history.Redo() || grid.RowCount() != pasted) {
+        if (!t.history.Redo() || t.grid.RowCount() != t.pasted) {
             state.SkipWithError("redo did not bring the rows back");
             break;
         }

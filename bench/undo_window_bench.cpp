@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "app/mainwindow.h"
+#include "bench/fleetdata.h"
 #include "table/cellgrid.h"
 #include "table/fleet.h"
 
@@ -62,17 +63,7 @@ void BM_WindowUndoClearTable(benchmark::State& state)
     QTemporaryDir dir;
     auto form = UndoWindow(dir);
     CellGrid& grid = form->Grid();
-    grid.SetRowCount(rows + 1);
-    for (int r = 1; r <= rows; ++r) {
-        grid.SetCell(0, r, std::to_string(r));
-        grid.SetCell(1, r, "Cruiser");
-        grid.SetCell(2, r, "5");
-        grid.SetCell(3, r, "100.000");
-        grid.SetCell(4, r, "25.000");
-        grid.SetCell(5, r, "2.5");
-        grid.SetCell(6, r, "12.5");
-        grid.SetCell(7, r, "Rx Grp=" + std::to_string(r) + "  [IN_ORBIT]  Fleet=F1");
-    }
+    FillFleet(grid, rows + 1);
     grid.SetRow(rows);
     QCoreApplication::processEvents();
     form->clearTableAction->trigger();

@@ -12,10 +12,10 @@
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "store/datadir.h"
+#include "store/tests/posix/ordinaryuser.h"
 #include "store/tests/tempdir.h"
 #include "text/errors.h"
 
@@ -118,13 +118,7 @@ std::string InReadOnlyMount(const std::string& dir, const std::function<std::str
     }
     ::close(pipefd[1]);
     std::string out;
-    char buf[512];
-    ssize_t n;
-    while ((n = ::read(pipefd[0], buf, sizeof buf)) > 0) out.append(buf, static_cast<size_t>(n));
-    ::close(pipefd[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    if (!ChildReport(pipefd[0], pid, out)) {
         why = out.empty() ? "the child process failed" : out;
         return "";
     }

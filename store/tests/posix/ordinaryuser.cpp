@@ -34,12 +34,18 @@ std::string AsOrdinaryUser(const std::string& owned, const std::function<std::st
     }
     ::close(pipefd[1]);
     std::string out;
+    if (!ChildReport(pipefd[0], pid, out)) return "the child failed: " + out;
+    return out;
+}
+
+bool ChildReport(int readFd, pid_t pid, std::string& report)
+{
+    report.clear();
     char buf[512];
     ssize_t n;
-    while ((n = ::read(pipefd[0], buf, sizeof buf)) > 0) out.append(buf, static_cast<size_t>(n));
-    ::close(pipefd[0]);
+    while ((n = ::read(readFd, buf, sizeof buf)) > 0) report.append(buf, static_cast<size_t>(n));
+    ::close(readFd);
     int status = 0;
     ::waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "the child failed: " + out;
-    return out;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
