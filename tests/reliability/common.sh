@@ -104,3 +104,31 @@ wait_app_idle() {
         before=$after
     done
 }
+
+# nobody_session: the rest of the test runs the program as the real user "nobody" (whom mode bits
+# stop, unlike root) in nobody's own session: home NHOME (data folder DATA), runtime folder NRUN,
+# none of them root's. as_nobody COMMAND... runs a command the same way.
+nobody_session() {
+    [ "$(id -u)" -eq 0 ] || fail "needs root, to run the program as nobody"
+    id nobody >/dev/null 2>&1 || fail "there is no user nobody here"
+    NOBODY_UID=$(id -u nobody)
+    NOBODY_GID=$(id -g nobody)
+    NHOME=$E2E_TMP/nobody
+    NRUN=$E2E_TMP/nobody-run
+    DATA=$NHOME/.local/share/wMorvane
+    mkdir -p "$NHOME/tmp" "$NRUN"
+    chown -R "$NOBODY_UID:$NOBODY_GID" "$NHOME" "$NRUN"
+    chmod 700 "$NHOME" "$NRUN"
+    chmod 755 "$E2E_TMP" "$RUNDIR"
+    AS_NOBODY=(setpriv --reuid="$NOBODY_UID" --regid="$NOBODY_GID" --clear-groups
+        env HOME="$NHOME" XDG_RUNTIME_DIR="$NRUN" XDG_DATA_HOME="$NHOME/.local/share"
+        XDG_CONFIG_HOME="$NHOME/.config" XDG_CACHE_HOME="$NHOME/.cache" TMPDIR="$NHOME/tmp")
+    as_nobody() { "${AS_NOBODY[@]}" "$@"; }
+    # The harness starts the program through this; exec keeps APP_PID the program's own.
+    launch_app() {
+        (cd "$RUNDIR" && exec "${AS_NOBODY[@]}" "$APPDIR/wMorvane") >"$E2E_TMP/app.log" 2>&1 &
+        APP_PID=$!
+        track "$APP_PID"
+        WID=""
+    }
+}

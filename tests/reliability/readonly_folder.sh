@@ -6,35 +6,8 @@
 # per-user table, whatever lies beside the program.
 source "$(dirname "$0")/common.sh"
 
-[ "$(id -u)" -eq 0 ] || fail "needs root, to make a folder of root's and to run the program as nobody"
-id nobody >/dev/null 2>&1 || fail "there is no user nobody here"
-NOBODY_UID=$(id -u nobody)
-NOBODY_GID=$(id -g nobody)
+nobody_session
 
-# nobody's own session: home, data folder and runtime folder, none of them root's.
-NHOME=$E2E_TMP/nobody
-NRUN=$E2E_TMP/nobody-run
-DATA=$NHOME/.local/share/wMorvane
-mkdir -p "$NHOME" "$NRUN"
-chown "$NOBODY_UID:$NOBODY_GID" "$NHOME" "$NRUN"
-chmod 700 "$NHOME" "$NRUN"
-chmod 755 "$E2E_TMP" "$RUNDIR"
-
-as_nobody() {
-    setpriv --reuid="$NOBODY_UID" --regid="$NOBODY_GID" --clear-groups \
-        env HOME="$NHOME" XDG_RUNTIME_DIR="$NRUN" XDG_DATA_HOME="$NHOME/.local/share" \
-        XDG_CONFIG_HOME="$NHOME/.config" XDG_CACHE_HOME="$NHOME/.cache" "$@"
-}
-# The harness starts the program through this.
-launch_app() {
-    (cd "$RUNDIR" && exec setpriv --reuid="$NOBODY_UID" --regid="$NOBODY_GID" --clear-groups \
-        env HOME="$NHOME" XDG_RUNTIME_DIR="$NRUN" XDG_DATA_HOME="$NHOME/.local/share" \
-        XDG_CONFIG_HOME="$NHOME/.config" XDG_CACHE_HOME="$NHOME/.cache" "$APPDIR/wMorvane") \
-        >"$E2E_TMP/app.log" 2>&1 &
-    APP_PID=$!
-    track "$APP_PID"
-    WID=""
-}
 in_data() {
     local APPDIR=$DATA
     "$@"

@@ -6,32 +6,7 @@
 # they were. The next start reads the whole table. Once for ~3.col, once for the settings file.
 source "$(dirname "$0")/common.sh"
 
-[ "$(id -u)" -eq 0 ] || fail "needs root, to run the program as nobody"
-id nobody >/dev/null 2>&1 || fail "there is no user nobody here"
-NOBODY_UID=$(id -u nobody)
-NOBODY_GID=$(id -g nobody)
-
-# nobody's own session; the program's folder is nobody's too, so a wrong save could replace the files.
-NHOME=$E2E_TMP/nobody
-NRUN=$E2E_TMP/nobody-run
-mkdir -p "$NHOME/tmp" "$NRUN"
-chown -R "$NOBODY_UID:$NOBODY_GID" "$NHOME" "$NRUN"
-chmod 700 "$NHOME" "$NRUN"
-chmod 755 "$E2E_TMP" "$RUNDIR"
-as_nobody() {
-    setpriv --reuid="$NOBODY_UID" --regid="$NOBODY_GID" --clear-groups \
-        env HOME="$NHOME" XDG_RUNTIME_DIR="$NRUN" XDG_DATA_HOME="$NHOME/.local/share" \
-        XDG_CONFIG_HOME="$NHOME/.config" XDG_CACHE_HOME="$NHOME/.cache" TMPDIR="$NHOME/tmp" "$@"
-}
-launch_app() {
-    (cd "$RUNDIR" && exec setpriv --reuid="$NOBODY_UID" --regid="$NOBODY_GID" --clear-groups \
-        env HOME="$NHOME" XDG_RUNTIME_DIR="$NRUN" XDG_DATA_HOME="$NHOME/.local/share" \
-        XDG_CONFIG_HOME="$NHOME/.config" XDG_CACHE_HOME="$NHOME/.cache" TMPDIR="$NHOME/tmp" \
-        "$APPDIR/wMorvane") >"$E2E_TMP/app.log" 2>&1 &
-    APP_PID=$!
-    track "$APP_PID"
-    WID=""
-}
+nobody_session
 
 ROWS=("$CAPTIONS" '1|Alpha|2|10|5|2||' '2|Beta|1|20|4|1.5||' '3|Gamma|4|30|6|1||')
 SNAP=$E2E_TMP/before
