@@ -73,6 +73,33 @@ bool Copy(const QList<Form>& forms)
 
 bool AnyText() { return IsClipboardFormatAvailable(CF_UNICODETEXT) || IsClipboardFormatAvailable(CF_TEXT); }
 
+// Another program holding the clipboard open for holdMs: held once made, let go by Join at the latest.
+class ClipboardHold {
+public:
+    explicit ClipboardHold(int holdMs)
+        : holder_([this, holdMs] {
+              AsAnotherWindow([&] {
+                  holding_ = true;
+                  Sleep(DWORD(holdMs));
+                  return true;
+              });
+          })
+    {
+        while (!holding_) Sleep(1);
+    }
+    ~ClipboardHold() { Join(); }
+    ClipboardHold(const ClipboardHold&) = delete;
+    ClipboardHold& operator=(const ClipboardHold&) = delete;
+    void Join()
+    {
+        if (holder_.joinable()) holder_.join();
+    }
+
+private:
+    std::atomic<bool> holding_{false};
+    std::thread holder_;
+};
+
 // A window whose close is refused, as the main window's is when its save failed.
 class Window : public QWidget {
 public:
@@ -193,22 +220,14 @@ private slots:
         QFETCH(int, holdMs);
         QFETCH(bool, emptied);
         QVERIFY(Copy({{CF_UNICODETEXT, Unicode(QStringLiteral("3 5 Cruiser"))}}));
-        std::atomic<bool> holding{false};
-        std::thread holder([&] {
-            AsAnotherWindow([&] {
-                holding = true;
-                Sleep(DWORD(holdMs));
-                return true;
-            });
-        });
-        while (!holding) Sleep(1);
+        ClipboardHold hold(holdMs);
         QString error;
         try {
             clip::Clear();
         } catch (const AppError& e) {
             error = QString::fromUtf8(e.what());
         }
-        holder.join();
+        hold.Join();
         QCOMPARE(error.isEmpty(), emptied);
         QCOMPARE(AnyText(), !emptied);
         if (!emptied) QCOMPARE(error, QStringLiteral("Не удалось очистить Clipboard"));
@@ -230,18 +249,10 @@ private slots:
         QFETCH(bool, busy);
         const QString rows = QStringLiteral("GRP # NAME\r\n3 5 Cruiser\r\n");
         QVERIFY(Copy({{CF_UNICODETEXT, Unicode(rows)}}));
-        std::atomic<bool> holding{false};
-        std::thread holder([&] {
-            AsAnotherWindow([&] {
-                holding = true;
-                Sleep(DWORD(holdMs));
-                return true;
-            });
-        });
-        while (!holding) Sleep(1);
+        ClipboardHold hold(holdMs);
         const clip::TextRead read = clip::Text();
         const bool offeredMeanwhile = clip::HasText();
-        holder.join();
+        hold.Join();
         QCOMPARE(read.busy, busy);
         QCOMPARE(read.text.has_value(), !busy);
         QVERIFY(offeredMeanwhile);
