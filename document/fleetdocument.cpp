@@ -1,0 +1,326 @@
+#include "document/fleetdocument.h"
+
+#include <exception>
+#include <utility>
+
+#include "store/files.h"
+#include "store/report.h"
+#include "table/fleet.h"
+#include "text/numbers.h"
+
+// One action of the player's as one undo step, from construction to the end of the scope. The
+// speed goes with each step: a calculation changes it, its undo brings it back.
+class FleetDocument::Step {
+public:
+    explicit Step(FleetDocument& doc) : doc_(doc) { doc_.history_->BeginStep(doc_.speed_); }
+    ~Step() { doc_.history_->EndStep(doc_.speed_); }
+    Step(const Step&) = delete;
+    Step& operator=(const Step&) = delete;
+
+private:
+    FleetDocument& doc_;
+};
+
+struct FleetDocument::PasteJob {
+    size_t next = 1;       // the line converted next (line 0 is the header)
+    bool read = false;     // the header was recognised: there are lines to add
+    int row = -1;          // the row added last, whose cells come next
+    bool rowLost = false;  // the player removed that row meanwhile: its cells go nowhere
+    bool cellsDue = false;
+    LineOutcome line;
+};
+
+namespace {
+
+// Runs step; an exception's text becomes the result's error.
+template <class F>
+bool Guarded(CommandResult& result, F&& step)
+{
+    try {
+        step();
+        return true;
+    } catch (const std::exception& e) {
+        result.error = e.what();
+    } catch (...) {
+        result.error = "Неизвестная ошибка";
+    }
+    return false;
+}
+
+}  // namespace
+
+FleetDocument::FleetDocument() : history_(std::make_unique<History>(grid_)) {}
+
+FleetDocument::~FleetDocument() = default;
+
+bool FleetDocument::Allows(Command command) const
+{
+    if (!pasteJob_) return true;
+    switch (command) {
+        case Command::AddRow:
+        case Command::ClearRow:
+        case Command::DeleteLastRow: return true;
+        case Command::ClearTable:
+        case Command::Calculate:
+        case Command::Report:
+        case Command::Undo:
+        case Command::Redo:
+        case Command::Paste: return false;
+    }
+    return false;
+}
+
+CommandResult FleetDocument::Begin(Command command) const
+{
+    CommandResult result;
+    result.refused = !Allows(command);
+    result.rowsBefore = result.rowsAfter = DataRows();
+    return result;
+}
+
+void FleetDocument::End(CommandResult& result) const { result.rowsAfter = DataRows(); }
+
+StoredFields FleetDocument::Fields(const MetaFields& meta) const { return StoredFields{speed_, meta.value, meta.on}; }
+
+// ---------------------------------------------------------------------------------------------
+// Start and close
+
+void FleetDocument::SetUp()
+{
+    SetupFleetTable(grid_);
+    grid_.Editing = true;
+}
+
+CommandResult FleetDocument::Load(const std::string& dir, const std::string& shownFolder, StoredFields& fields)
+{
+    CommandResult result = Begin(Command::ClearTable);
+    dir_ = dir;
+    shownFolder_ = shownFolder;
+    // Loading is no step: the history starts empty and lives for the run. The settings are read
+    // before the columns, so they stand even when a column file failed.
+    const bool loaded = Guarded(result, [&] { LoadSettingsAndColumns(dir_, grid_, fields, unread_); });
+    speed_ = fields.speed;
+    if (!loaded && !unread_.empty()) result.message = KeptTableText(false);
+    End(result);
+    return result;
+}
+
+CommandResult FleetDocument::SaveAtClose(const std::string& dateTime, const MetaFields& meta, bool& saved)
+{
+    // The close saves whatever the table holds, a paste cut short included.
+    CommandResult result = Begin(Command::AddRow);
+    saved = false;
+    const StoredFields fields = Fields(meta);
+    if (!Guarded(result, [&] { saved = ::SaveAtClose(dir_, grid_, fields, dateTime, unread_); })) return result;
+    // The files the load left unread stay as they are; the window closes all the same.
+    if (!saved) result.message = KeptTableText(true);
+    End(result);
+    return result;
+}
+
+std::string FleetDocument::KeptTableText(bool atClose) const
+{
+    std::string names;
+    for (const std::string& name : unread_) names += (names.empty() ? "" : ", ") + name;
+    if (atClose)
+        return "Таблица не сохранена: при запуске не удалось прочитать " + names + ".\nФайлы таблицы в папке\n" +
+               shownFolder_ + "\nоставлены такими, какими были; ничего из таблицы не потеряно.";
+    return "Таблица прочитана не полностью (не прочитаны: " + names +
+           ").\nПока программа открыта, файлы таблицы в папке\n" + shownFolder_ +
+           "\nне перезаписываются: ни расчет, ни закрытие окна их не изменят, и таблица останется в "
+           "них такой, какой была.\nЧтобы работать с ней, закройте программу, сделайте файлы "
+           "доступными и запустите программу снова.";
+}
+
+// ---------------------------------------------------------------------------------------------
+// Row commands
+
+CommandResult FleetDocument::AddRow()
+{
+    CommandResult result = Begin(Command::AddRow);
+    if (result.refused) return result;
+    const Step step(*this);
+    Guarded(result, [&] { ::AddRow(grid_); });
+    End(result);
+    return result;
+}
+
+CommandResult FleetDocument::ClearCurrentRow()
+{
+    CommandResult result = Begin(Command::ClearRow);
+    if (result.refused) return result;
+    const Step step(*this);
+    Guarded(result, [&] { ::ClearCurrentRow(grid_); });
+    End(result);
+    return result;
+}
+
+CommandResult FleetDocument::DeleteLastRow()
+{
+    CommandResult result = Begin(Command::DeleteLastRow);
+    if (result.refused) return result;
+    const Step step(*this);
+    Guarded(result, [&] { ::DeleteLastRow(grid_); });
+    // A row the running paste added and has not filled yet must not get its cells later.
+    if (pasteJob_ && pasteJob_->row >= grid_.RowCount()) pasteJob_->rowLost = true;
+    End(result);
+    return result;
+}
+
+CommandResult FleetDocument::ClearWholeTable()
+{
+    CommandResult result = Begin(Command::ClearTable);
+    if (result.refused) return result;
+    const Step step(*this);
+    Guarded(result, [&] { ::ClearWholeTable(grid_); });
+    End(result);
+    return result;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Calculation and report
+
+CalculationResult FleetDocument::Calculate(const MetaFields& meta)
+{
+    CalculationResult result;
+    static_cast<CommandResult&>(result) = Begin(Command::Calculate);
+    if (result.refused) return result;
+    {
+        const Step step(*this);
+        speed_ = "0.000";
+        if (!Guarded(result, [&] { result.totals = CalculateFleet(grid_, meta.value, meta.on); })) {
+            End(result);
+            return result;
+        }
+        speed_ = FixedText(result.totals.F, 3);
+        result.calculated = true;
+    }
+    // After a load that left files unread, nothing is written (the player was told at the load).
+    if (Guarded(result, [&] { SaveAfterCalculation(dir_, grid_, Fields(meta), unread_); }))
+        grid_.SetRow(grid_.RowCount() - 1);
+    End(result);
+    return result;
+}
+
+CommandResult FleetDocument::SaveReport(const std::string& path, const std::string& dateTime, const MetaFields& meta)
+{
+    CommandResult result = Begin(Command::Report);
+    if (result.refused) return result;
+    {
+        const Step step(*this);
+        Guarded(result, [&] { FillBlankCells(grid_); });
+    }
+    if (!result.Failed())
+        Guarded(result, [&] {
+            const std::string report = BuildReport(grid_, ReportInfo{dateTime, meta.value, meta.on});
+            WriteFileAtomic(path, report);
+        });
+    End(result);
+    return result;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Undo
+
+CommandResult FleetDocument::Undo()
+{
+    CommandResult result = Begin(Command::Undo);
+    if (result.refused) return result;
+    const auto speed = history_->Undo();
+    result.idle = !speed;
+    if (speed) speed_ = *speed;
+    End(result);
+    return result;
+}
+
+CommandResult FleetDocument::Redo()
+{
+    CommandResult result = Begin(Command::Redo);
+    if (result.refused) return result;
+    const auto speed = history_->Redo();
+    result.idle = !speed;
+    if (speed) speed_ = *speed;
+    End(result);
+    return result;
+}
+
+void FleetDocument::BeginEdit() { history_->BeginStep(speed_); }
+
+void FleetDocument::EndEdit() { history_->EndStep(speed_); }
+
+// ---------------------------------------------------------------------------------------------
+// The paste job
+
+CommandResult FleetDocument::StartPaste()
+{
+    CommandResult result = Begin(Command::Paste);
+    if (result.refused) return result;
+    history_->BeginStep(speed_);
+    pasteJob_ = std::make_unique<PasteJob>();
+    lines_.clear();
+    return result;
+}
+
+CommandResult FleetDocument::PasteText(std::string_view cpText)
+{
+    CommandResult result = Begin(Command::AddRow);
+    if (!pasteJob_) {
+        result.refused = true;
+        return result;
+    }
+    lines_ = ClipboardLines(cpText);
+    if (lines_.empty()) return result;
+    if (!RecognizeHeader(lines_.front(), columnMap_)) {
+        result.message = "Незнакомые данные !!!";
+        result.beep = true;
+        return result;
+    }
+    pasteJob_->read = true;
+    // The summary row becomes an empty numbered row; the groups follow it.
+    if (IsSummaryRow(grid_)) {
+        grid_.SetRow(grid_.RowCount() - 1);
+        ClearCurrentRow();
+    }
+    End(result);
+    return result;
+}
+
+bool FleetDocument::RunPasteSlice(const std::function<bool()>& due, CommandResult& result)
+{
+    if (!pasteJob_ || !pasteJob_->read) return true;
+    PasteJob& job = *pasteJob_;
+    const bool ok = Guarded(result, [&] {
+        for (;;) {
+            if (job.cellsDue) {
+                job.cellsDue = false;
+                if (job.line.isGroup && !job.rowLost)
+                    for (int col = ColShipName; col <= ColText; ++col) grid_.SetCell(col, job.row, job.line.cells[col]);
+                if (due()) return;
+            }
+            bool found = false;
+            while (!found && job.next < lines_.size()) {
+                job.line = ConvertGroupLine(lines_[job.next++], columnMap_);
+                found = job.line.addsRow;
+            }
+            if (!found) return;  // every line is in
+            AddRow();
+            job.row = grid_.RowCount() - 1;
+            grid_.SetRow(job.row);
+            job.rowLost = false;
+            job.cellsDue = true;
+            if (due()) return;
+        }
+    });
+    if (!ok) job.read = false;  // a line that does not convert ends the paste
+    return !job.read || (!job.cellsDue && job.next >= lines_.size());
+}
+
+CommandResult FleetDocument::EndPaste()
+{
+    CommandResult result = Begin(Command::AddRow);
+    if (!pasteJob_) return result;
+    pasteJob_.reset();
+    history_->EndStep(speed_);
+    End(result);
+    return result;
+}
