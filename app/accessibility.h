@@ -1,23 +1,20 @@
-// What a screen reader hears: names from captions and labels, the grid's cells with their text and
-// editable state, the delay field's value, parts drawn twice kept out of the tree, and the events
-// that tell of a result or of rows that came and went. Everything here waits until a reader asks:
-// Qt makes no accessible object and sends no event while none is listening.
+// What a screen reader hears: names from captions and labels, the delay field's value, parts drawn
+// twice kept out of the tree (accessibility_controls.cpp; the grid's own objects are beside the
+// grid, gridview_accessible.h). Everything here waits until a reader asks: Qt makes no accessible
+// object and sends no event while none is listening.
 #pragma once
 
 #include <QString>
 #include <functional>
 
 class QObject;
-
-class QLabel;
 class QModelIndex;
 class QWidget;
-class GridView;
 
 namespace a11y {
 
-// Puts the program's own accessible objects in place (the grid, the delay field, panels with
-// hidden parts) and the filter of false focus events. Once per program; cheap.
+// Puts the program's own accessible objects in place (the delay field, the tab bar, panels with
+// hidden parts; the grid puts its own) and the filter of false focus events. Once per program; cheap.
 void Install();
 
 // Runs `naming` once a reader listens (at once when one already does). Naming a widget makes Qt
@@ -27,21 +24,10 @@ void WhenReaderListens(QObject* owner, std::function<void()> naming);
 
 // The name a reader says for w, and what it adds after a pause.
 void Name(QWidget* w, const QString& name, const QString& description = QString());
-// The label tells what the field is: Alt plus its underlined letter and a reader both go there.
-void Label(QLabel* label, QWidget* field, const QString& name);
 // A copy drawn only for its look (a shadow, a light edge): not in the tree at all.
 void HideFromReaders(QWidget* w);
 // A field that hands the focus on at once: its own focus events would name the wrong control.
 void NeverFocused(QWidget* w);
-
-// The grid's current cell, as focused, for a reader (after the focus came back to the grid, or
-// after a command that changed the cell under it).
-void TellCurrentCell(GridView* grid);
-// The rows of the grid changed (added, cleared, removed): the current cell's text is told, and the
-// cell as focused.
-void TellRowsChanged(GridView* grid);
-// The description of the current cell changed (it carries the calculation's result).
-void TellResult(GridView* grid);
 
 // True while a reader listens.
 bool Listening();

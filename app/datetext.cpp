@@ -50,3 +50,11 @@ QString ShortDateText(const QLocale& locale, QDate date)
 }
 
 QString LongTimeText(const QLocale& locale, QTime time) { return Holdable(locale, time, LongTimeFormat(locale)); }
+
+SystemDateTime SystemDateTimeOf(const QDateTime& when)
+{
+    const QLocale locale = QLocale::system();
+    const QTime time = when.time();
+    return {ShortDateText(locale, when.date()), LongTimeText(locale, time),
+            time.hour() == 0 && time.minute() == 0 && time.second() == 0};
+}

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
 #include <QLocale>
 #include <QString>
 #include <QTime>
@@ -12,3 +13,13 @@ QString ShortDateText(const QLocale& locale, QDate date);
 
 // The long time without the time zone, with the same fallback as the date.
 QString LongTimeText(const QLocale& locale, QTime time);
+
+// A moment as the system writes it, in its locale: the short date and the long time, and whether
+// it is exactly midnight (the close's save leaves the time out then).
+struct SystemDateTime {
+    QString date;
+    QString time;
+    bool midnight = false;
+    QString Text() const { return date + u' ' + time; }  // one space between
+};
+SystemDateTime SystemDateTimeOf(const QDateTime& when);

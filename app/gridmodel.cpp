@@ -31,7 +31,15 @@ bool GridModel::IsSummaryRow(int row) const
     return row >= 0 && row == rows_ - 1 && row + 1 < grid_.RowCount() && ::IsSummaryRow(grid_);
 }
 
-GridModel::GridModel(QObject* parent) : QAbstractTableModel(parent)
+GridModel::GridModel(QObject* parent)
+    : QAbstractTableModel(parent), owned_(std::make_unique<CellGrid>()), grid_(*owned_)
+{
+    rows_ = std::max(0, grid_.RowCount() - 1);
+    cols_ = std::max(0, grid_.ColCount() - 1);
+    grid_.SetListener(this);
+}
+
+GridModel::GridModel(CellGrid& grid, QObject* parent) : QAbstractTableModel(parent), grid_(grid)
 {
     rows_ = std::max(0, grid_.RowCount() - 1);
     cols_ = std::max(0, grid_.ColCount() - 1);

@@ -6,6 +6,7 @@
 
 #include <QAbstractTableModel>
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include "table/cellgrid.h"
@@ -13,7 +14,9 @@
 class GridModel : public QAbstractTableModel, public GridListener {
     Q_OBJECT
 public:
-    explicit GridModel(QObject* parent = nullptr);
+    explicit GridModel(QObject* parent = nullptr);  // over a grid of its own
+    // Over a grid that outlives the model (the fleet document's).
+    explicit GridModel(CellGrid& grid, QObject* parent = nullptr);
     ~GridModel() override;
 
     CellGrid& Grid() { return grid_; }
@@ -97,7 +100,8 @@ private:
         bool Empty() const { return first > last; }
     };
 
-    CellGrid grid_;
+    std::unique_ptr<CellGrid> owned_;  // when nobody lends it one
+    CellGrid& grid_;
     int batch_ = 0;
     Span dirtyRows_, dirtyCols_;        // changed cells
     Span dirtyRowCaps_, dirtyColCaps_;  // changed row numbers and column captions

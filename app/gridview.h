@@ -59,7 +59,9 @@ QColor GridLineColor(const QWidget* w);
 class GridView : public QTableView {
     Q_OBJECT
 public:
-    explicit GridView(QWidget* parent = nullptr);
+    explicit GridView(QWidget* parent = nullptr);  // over a grid of its own
+    // Over a grid that outlives the view (the fleet document's).
+    explicit GridView(CellGrid& grid, QWidget* parent = nullptr);
 
     CellGrid& Grid() { return model_->Grid(); }
     const CellGrid& Grid() const { return model_->Grid(); }
@@ -89,6 +91,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    GridView(GridModel* model, QWidget* parent);
     void ApplyColumnWidths();
     void ShowGridCurrent(int col, int row);
     void PaintCorner(QWidget* corner);

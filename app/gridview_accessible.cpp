@@ -1,45 +1,25 @@
-#include "app/accessibility.h"
+// The grid's objects for a screen reader: its captions, row numbers and cells with their text and
+// editable state, and the events that tell of a result or of rows that came and went.
+#include "app/gridview_accessible.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QHash>
 #include <QItemSelectionModel>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QTabBar>
+#include <utility>
 
-#include "app/delayspinbox.h"
+#include "app/accessibility.h"
 #include "app/gridview.h"
+#include "app/partaccessible.h"
 #include "app/qtext.h"
 
 namespace {
 
-const char kHidden[] = "wmHiddenFromReaders";
-const char kNeverFocused[] = "wmNeverFocused";
-
-bool Flag(const QObject* o, const char* name) { return o && o->property(name).toBool(); }
-
 // ---------------------------------------------------------------------------------------------
 // The grid: Qt's own table object has cells without text, editable state or a way to the editor.
-
-// A part of a widget with no object of its own and no children: a caption, a cell, a tab.
-template <class W>
-class PartAccessible : public QAccessibleInterface {
-public:
-    explicit PartAccessible(W* owner) : owner_(owner) {}
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return owner_ ? owner_->window()->windowHandle() : nullptr; }
-    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(owner_.data()); }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-
-protected:
-    QPointer<W> owner_;
-};
 
 class GridAccessible;
 
@@ -288,161 +268,30 @@ private:
 
 QList<QAccessibleInterface*> CellAccessible::columnHeaderCells() const
 {
-    auto* table = static_cast<GridAccessible*>(parent());
-    return {table->child(column_ + 1)};
+    QAccessibleInterface* table = parent();
+    return {table ? table->child(column_ + 1) : nullptr};
 }
 
 QList<QAccessibleInterface*> CellAccessible::rowHeaderCells() const
 {
-    auto* table = static_cast<GridAccessible*>(parent());
+    const auto* table = dynamic_cast<const GridAccessible*>(parent());
+    if (!table) return {};
     return {table->child((row_ + 1) * (table->Columns() + 1))};
 }
 
-// ---------------------------------------------------------------------------------------------
-// The delay field: Qt gives a spin box of its own kind no value.
-
-class DelayAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
-public:
-    explicit DelayAccessible(DelaySpinBox* box) : QAccessibleWidget(box, QAccessible::SpinBox) {}
-    DelaySpinBox* Box() const { return static_cast<DelaySpinBox*>(widget()); }
-    QString text(QAccessible::Text t) const override
-    {
-        if (t == QAccessible::Value) return Box()->Text();
-        return QAccessibleWidget::text(t);
-    }
-    void* interface_cast(QAccessible::InterfaceType t) override
-    {
-        if (t == QAccessible::ValueInterface) return static_cast<QAccessibleValueInterface*>(this);
-        return QAccessibleWidget::interface_cast(t);
-    }
-    QVariant currentValue() const override { return Box()->Value(); }
-    void setCurrentValue(const QVariant& value) override { Box()->SetValue(value.toInt()); }
-    QVariant maximumValue() const override { return Box()->maxValue; }
-    QVariant minimumValue() const override { return Box()->minValue; }
-    QVariant minimumStepSize() const override { return 1; }
-};
-
-// ---------------------------------------------------------------------------------------------
-// A container without the children that are only drawn for their look.
-
-class FilteredAccessible : public QAccessibleWidget {
-public:
-    FilteredAccessible(QWidget* w, QAccessible::Role role) : QAccessibleWidget(w, role) {}
-    QList<QWidget*> Shown() const
-    {
-        QList<QWidget*> out;
-        for (QWidget* w : widget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-            if (!w->isWindow() && !Flag(w, kHidden)) out << w;
-        return out;
-    }
-    int childCount() const override { return int(Shown().size()); }
-    QAccessibleInterface* child(int index) const override
-    {
-        const QList<QWidget*> shown = Shown();
-        return index >= 0 && index < shown.size() ? QAccessible::queryAccessibleInterface(shown.at(index)) : nullptr;
-    }
-    int indexOfChild(const QAccessibleInterface* child) const override
-    {
-        return child ? int(Shown().indexOf(qobject_cast<QWidget*>(child->object()))) : -1;
-    }
-};
-
-// The notebook's tab bar. Qt's own says the current tab has the focus, while the bar never takes
-// it: a reader would hear two focused objects.
-class TabAccessible : public PartAccessible<QTabBar> {
-public:
-    TabAccessible(QTabBar* bar, int index) : PartAccessible(bar), index_(index) {}
-    bool isValid() const override { return owner_ && index_ < owner_->count(); }
-    QAccessible::Role role() const override { return QAccessible::PageTab; }
-    QAccessible::State state() const override
-    {
-        QAccessible::State s;
-        if (!isValid()) return s;
-        s.selectable = true;
-        s.selected = owner_->currentIndex() == index_;
-        s.invisible = !owner_->isVisible();
-        return s;
-    }
-    QString text(QAccessible::Text t) const override
-    {
-        if (!isValid()) return {};
-        if (t == QAccessible::Name) return owner_->tabText(index_).remove(u'&');
-        if (t == QAccessible::Description) return owner_->tabToolTip(index_);
-        return {};
-    }
-    void setText(QAccessible::Text, const QString&) override {}
-    QRect rect() const override
-    {
-        if (!isValid()) return {};
-        const QRect r = owner_->tabRect(index_);
-        return QRect(owner_->mapToGlobal(r.topLeft()), r.size());
-    }
-
-private:
-    int index_;
-};
-
-class TabBarAccessible : public QAccessibleWidget {
-public:
-    explicit TabBarAccessible(QTabBar* bar) : QAccessibleWidget(bar, QAccessible::PageTabList) {}
-    ~TabBarAccessible() override
-    {
-        for (QAccessible::Id id : std::as_const(ids_)) QAccessible::deleteAccessibleInterface(id);
-    }
-    QTabBar* Bar() const { return static_cast<QTabBar*>(widget()); }
-    int childCount() const override { return Bar()->count(); }
-    QAccessibleInterface* child(int index) const override
-    {
-        if (index < 0 || index >= Bar()->count()) return nullptr;
-        while (ids_.size() <= index)
-            ids_ << QAccessible::registerAccessibleInterface(new TabAccessible(Bar(), int(ids_.size())));
-        return QAccessible::accessibleInterface(ids_.at(index));
-    }
-    int indexOfChild(const QAccessibleInterface* child) const override
-    {
-        for (qsizetype i = 0; i < ids_.size(); ++i)
-            if (QAccessible::accessibleInterface(ids_.at(i)) == child) return int(i);
-        return -1;
-    }
-
-private:
-    mutable QList<QAccessible::Id> ids_;
-};
-
-bool HasHiddenChild(const QObject* o)
+QAccessibleInterface* GridFactory(const QString& key, QObject* object)
 {
-    for (const QObject* c : o->children())
-        if (Flag(c, kHidden)) return true;
-    return false;
-}
-
-QAccessibleInterface* Factory(const QString& key, QObject* object)
-{
-    if (key == QLatin1String("GridView")) return new GridAccessible(static_cast<GridView*>(object));
-    if (key == QLatin1String("DelaySpinBox")) return new DelayAccessible(static_cast<DelaySpinBox*>(object));
-    if (key == QLatin1String("QTabBar") && static_cast<QWidget*>(object)->focusPolicy() == Qt::NoFocus)
-        return new TabBarAccessible(static_cast<QTabBar*>(object));
-    if (key == QLatin1String("QFrame") && HasHiddenChild(object))
-        return new FilteredAccessible(static_cast<QWidget*>(object), QAccessible::Border);
+    if (AskedClass(key, object) != &GridView::staticMetaObject) return nullptr;
+    if (auto* grid = qobject_cast<GridView*>(object)) return new GridAccessible(grid);
     return nullptr;
-}
-
-// A field that hands the focus on at once would be announced after the control that took it.
-void FilterEvents(QAccessibleEvent* event)
-{
-    if (event->type() == QAccessible::Focus && Flag(event->object(), kNeverFocused)) return;
-    // Qt has already told the table of the change; the platforms ignore the event itself.
-    if (event->type() == QAccessible::TableModelChanged) return;
-    QAccessible::installUpdateHandler(nullptr);
-    QAccessible::updateAccessibility(event);
-    QAccessible::installUpdateHandler(&FilterEvents);
 }
 
 void SendCellEvent(GridView* grid, QAccessible::Event type)
 {
     const QModelIndex i = grid->currentIndex();
     if (!i.isValid()) return;
-    auto* table = static_cast<GridAccessible*>(QAccessible::queryAccessibleInterface(grid));
+    QAccessibleInterface* view = QAccessible::queryAccessibleInterface(grid);
+    QAccessibleTableInterface* table = view ? view->tableInterface() : nullptr;
     if (!table) return;
     QAccessibleInterface* cell = table->cellAt(i.row(), i.column());
     if (!cell) return;
@@ -450,69 +299,16 @@ void SendCellEvent(GridView* grid, QAccessible::Event type)
     QAccessible::updateAccessibility(&event);
 }
 
-// The naming that waits for the first reader.
-class Waiting : public QAccessible::ActivationObserver {
-public:
-    static Waiting& Instance()
-    {
-        static Waiting waiting;
-        return waiting;
-    }
-    void Add(QObject* owner, std::function<void()> naming)
-    {
-        if (pending_.isEmpty()) QAccessible::installActivationObserver(this);
-        pending_.append({owner, std::move(naming)});
-    }
-    void accessibilityActiveChanged(bool active) override
-    {
-        if (!active) return;
-        QAccessible::removeActivationObserver(this);
-        const auto pending = std::exchange(pending_, {});
-        for (const auto& [owner, naming] : pending)
-            if (owner) naming();
-    }
-
-private:
-    QList<std::pair<QPointer<QObject>, std::function<void()>>> pending_;
-};
-
 }  // namespace
 
 namespace a11y {
 
-void WhenReaderListens(QObject* owner, std::function<void()> naming)
-{
-    if (QAccessible::isActive())
-        naming();
-    else
-        Waiting::Instance().Add(owner, std::move(naming));
-}
-
-void Install()
+void InstallGridAccessible()
 {
     static bool installed = false;
     if (std::exchange(installed, true)) return;
-    QAccessible::installFactory(&Factory);
-    QAccessible::installUpdateHandler(&FilterEvents);
+    QAccessible::installFactory(&GridFactory);
 }
-
-bool Listening() { return QAccessible::isActive(); }
-
-void Name(QWidget* w, const QString& name, const QString& description)
-{
-    w->setAccessibleName(name);
-    if (!description.isEmpty()) w->setAccessibleDescription(description);
-}
-
-void Label(QLabel* label, QWidget* field, const QString& name)
-{
-    label->setBuddy(field);
-    field->setAccessibleName(name);
-}
-
-void HideFromReaders(QWidget* w) { w->setProperty(kHidden, true); }
-
-void NeverFocused(QWidget* w) { w->setProperty(kNeverFocused, true); }
 
 void TellCurrentCell(GridView* grid)
 {
@@ -527,7 +323,8 @@ void TellRowsChanged(GridView* grid)
     if (!Listening()) return;
     const QModelIndex i = grid->currentIndex();
     if (!i.isValid()) return;
-    auto* table = static_cast<GridAccessible*>(QAccessible::queryAccessibleInterface(grid));
+    QAccessibleInterface* view = QAccessible::queryAccessibleInterface(grid);
+    QAccessibleTableInterface* table = view ? view->tableInterface() : nullptr;
     if (QAccessibleInterface* cell = table ? table->cellAt(i.row(), i.column()) : nullptr) {
         // Its name is its text: an emptied cell has no text to insert, but its name changed.
         QAccessibleEvent name(cell, QAccessible::NameChanged);

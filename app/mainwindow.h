@@ -1,27 +1,23 @@
-// The main window: the fleet table, the calculation fields, the clipboard watch and its timer,
-// the table's popup menu and the report's save dialog. Handlers stay thin and call the core.
-// One class in four files: mainwindow.cpp builds, loads and closes the window and holds the
-// commands; mainwindow_paste.cpp the paste; mainwindow_watch.cpp the clipboard watch;
+// The main window: a view of the fleet document (document/fleetdocument.h). It binds the keys,
+// the menu and the buttons to the document's commands and shows what they return; it keeps the
+// focus, the watch's timer and what a screen reader is told. One class in several files:
+// mainwindow.cpp the commands, load and close; mainwindow_build.cpp the controls, the menu and
+// their names; mainwindow_dialogs.cpp the standard boxes; mainwindow_events.cpp the event filter;
+// mainwindow_paste.cpp the paste job's turns; mainwindow_watch.cpp the clipboard watch;
 // mainwindow_undo.cpp undo and redo.
 #pragma once
 
-#include <QDateTime>
 #include <QElapsedTimer>
 #include <QKeySequence>
 #include <QWidget>
 #include <exception>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
-#include "app/delayspinbox.h"
 #include "app/ondemand.h"
-#include "app/watchtimer.h"
-#include "paste/groupline.h"
+#include "document/fleetdocument.h"
 #include "paste/reoffer.h"
-#include "table/history.h"
 
 class QAction;
 class QCheckBox;
@@ -34,9 +30,9 @@ class QMenu;
 class QTabWidget;
 class QToolButton;
 class AboutBox;
-class CellGrid;
+class DelaySpinBox;
 class GridView;
-struct StoredFields;
+class WatchTimer;
 
 class MainWindow : public QWidget {
     Q_OBJECT
@@ -47,7 +43,7 @@ public:
         std::function<void(const QString&)> error;    // the standard error box
         std::function<void(const QString&)> message;  // a simple box with one OK button
         std::function<bool(const QString&)> confirm;  // question with OK and Cancel; true on OK
-        std::function<QString()> saveFile;            // reportDialog; empty when cancelled
+        std::function<QString()> saveFile;            // the report's file; empty when cancelled
         std::function<void()> about;                  // the about box, shown modally
     };
 
@@ -56,66 +52,54 @@ public:
     explicit MainWindow(const QString& dataDir = QString(), Dialogs dialogs = Dialogs(), QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // The bottom bar.
-    QFrame* bottomBar;
-    QToolButton* aboutButton;
-    QToolButton* calculateButton;
-    QCheckBox* watchBox;       // switches the clipboard watch on and off
-    DelaySpinBox* watchDelay;  // the watch's polling delay, ms
-    QLabel* copyrightLabel;
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
-    // The notebook's one page: the metatechnology bar above the fleet table.
-    QTabWidget* notebook;
-    QWidget* calculationPage;
-    QFrame* metaBar;
-    QLabel* metaTowLabel;
-    QLineEdit* metaTowField;  // the towing metatechnology's value
-    QCheckBox* metaTowBox;    // whether the race has the metatechnology
-    QGroupBox* fleetBox;
-    GridView* fleetGrid;
-    QFrame* speedBar;
-    QLabel* speedLabel;
-    QLineEdit* speedField;  // the fleet speed, read-only
+private:
+    friend class WindowInside;  // the widget tests' way in (app/tests/windowparts.h)
 
-    // The table's popup menu; the shortcuts act while the grid has the focus.
-    QMenu* tableMenu;
-    QAction* addRowAction;         // F5
-    QAction* pasteAction;          // Shift+F5: the viewer's copy from the clipboard
-    QAction* clearRowAction;       // F3: the current row
-    QAction* deleteLastRowAction;  // F8
-    QAction* reportSeparator;
-    QAction* reportAction;  // the text report
-    QAction* clearTableSeparator;
-    QAction* clearTableAction;  // Ctrl+F8, after asking
-    // Keys of the grid outside the menu: the calculation, the about box, the menu itself.
-    QAction* calculateKeyAction;  // F9
-    QAction* aboutKeyAction;      // F1
-    QAction* menuKeyAction;       // Shift+F10
-    // Not in the menu; on the grid like its shortcuts.
-    QAction* undoAction;  // Ctrl+Z
-    QAction* redoAction;  // Ctrl+Y, Ctrl+Shift+Z
+    // The controls, by their object names.
+    struct Ui {
+        // The bottom bar.
+        QFrame* bottomBar = nullptr;
+        QToolButton* aboutButton = nullptr;
+        QToolButton* calculateButton = nullptr;
+        QCheckBox* watchBox = nullptr;       // switches the clipboard watch on and off
+        DelaySpinBox* watchDelay = nullptr;  // the watch's polling delay, ms
+        QLabel* copyrightLabel = nullptr;
+        // The notebook's one page: the metatechnology bar above the fleet table.
+        QTabWidget* notebook = nullptr;
+        QWidget* calculationPage = nullptr;
+        QFrame* metaBar = nullptr;
+        QLabel* metaTowLabel = nullptr;
+        QLineEdit* metaTowField = nullptr;  // the towing metatechnology's value
+        QCheckBox* metaTowBox = nullptr;    // whether the race has the metatechnology
+        QGroupBox* fleetBox = nullptr;
+        GridView* fleetGrid = nullptr;
+        QFrame* speedBar = nullptr;
+        QLabel* speedLabel = nullptr;
+        QLineEdit* speedField = nullptr;  // the fleet speed, read-only
+        // The table's popup menu; the shortcuts act while the grid has the focus.
+        QMenu* tableMenu = nullptr;
+        QAction* addRowAction = nullptr;         // F5
+        QAction* pasteAction = nullptr;          // Shift+F5: the viewer's copy from the clipboard
+        QAction* clearRowAction = nullptr;       // F3: the current row
+        QAction* deleteLastRowAction = nullptr;  // F8
+        QAction* reportAction = nullptr;         // the text report
+        QAction* clearTableAction = nullptr;     // Ctrl+F8, after asking
+        // Keys of the grid outside the menu.
+        QAction* calculateKeyAction = nullptr;  // F9
+        QAction* aboutKeyAction = nullptr;      // F1
+        QAction* menuKeyAction = nullptr;       // Shift+F10
+        QAction* undoAction = nullptr;          // Ctrl+Z
+        QAction* redoAction = nullptr;          // Ctrl+Y, Ctrl+Shift+Z
+        WatchTimer* watchTimer = nullptr;       // the first tick's focus move and the watch's ticks
+    };
 
-    OnDemand<QFileDialog> reportDialog;  // starts in dataDir
-    OnDemand<AboutBox> aboutBox;         // made at its first showing
-    WatchTimer* watchTimer;              // the first tick's focus move and the watch's ticks
-
-    bool firstTick = false;
-    QString dataDir;
-    std::vector<std::string> clipboardLines;  // the paste's line list (cp1251)
-    ColumnMap columnMap;                      // the viewer's column positions, kept for the run
-    Dialogs dialogs;
-    // How much work the paste does before it lets the window take input and repaint.
-    int pasteYieldMs = 16;
-
-    CellGrid& Grid();
-    bool Pasting() const { return pasting_; }
-
-    // The date and time as the system writes them: short date, one space, long time.
-    static QString DateTimeText(const QDateTime& when);
-
-public slots:
+    // The handlers of the keys, the menu and the buttons.
     void OpenAboutBox();
-    void OnSpeedFieldEntered();
     void Calculate();
     void AddRow();
     void DeleteLastRow();
@@ -123,71 +107,71 @@ public slots:
     void ClearWholeTable();
     void Paste();
     void SaveReport();
+    void Undo();
+    void Redo();
     void OnWatchTick();
     void OnWatchToggled();
     void OnDelayEntered();
     void OnDelayLeft();
-    void Undo();
-    void Redo();
+    void OnSpeedFieldEntered();
 
-public:
-    // Marks one action of the player's as one undo step, from its construction to its end.
-    class UndoStep {
-    public:
-        explicit UndoStep(MainWindow* window);
-        ~UndoStep();
-        UndoStep(const UndoStep&) = delete;
-        UndoStep& operator=(const UndoStep&) = delete;
-
-    private:
-        MainWindow* window_;
-    };
-    const History& UndoHistory() const { return *history_; }
-
-    bool ReadClipboardLines();
-    // Runs SaveAtClose; false (with the error shown) keeps the window open.
-    bool SaveBeforeClose();
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-
-private:
+    // Building (mainwindow_build.cpp, mainwindow_dialogs.cpp).
     void BuildControls();
     void BuildMenu();
     // An action of keys on the grid and its cell editor, outside any menu.
     QAction* AddGridKey(const char* name, const QList<QKeySequence>& keys, const std::function<void()>& run);
     void NameControls();
-    // Tells a screen reader the fleet speed just calculated.
-    void AnnounceResult();
+    void BuildUndo();
+    void FillInDialogs();
     QFileDialog* MakeReportDialog();
     AboutBox* MakeAboutBox();
+    // The event filter's two jobs (mainwindow_events.cpp).
+    bool FilterSpeedField(QEvent* event);
+    void PlaceCopyright();
+
     void SetUpAndLoadTable();
-    void BuildUndo();
-    void BeginUndoStep();
-    void EndUndoStep();
-    void UndoOrRedo(bool undo);
+    // Runs the close's save; false (with the error shown) keeps the window open.
+    bool SaveBeforeClose();
+    // Shows what a command returned: its error, then its message; false when it failed.
+    bool Show(const CommandResult& result);
+    void ShowSpeed();
+    // Tells a screen reader the fleet speed just calculated.
+    void AnnounceResult();
+    void ShowError(const QString& text);
+    void ShowMessage(const QString& text);
+    // Runs one step of a handler; a failure is shown in the error box and ends the handler (false).
+    template <class F>
+    bool Guarded(F&& step);
+    MetaFields Meta() const;
     QLineEdit* OpenCellEditor() const;
+    void UndoOrRedo(bool undo);
 
     void EnableTimer();
     void DisableTimer();
     void FocusGrid();
-    std::string StoreDir() const;
-    // The fields the settings file keeps, as the window shows them now.
-    StoredFields Fields() const;
-    // After a load that left files unread: the table's files stay as they are; what to tell.
-    QString KeptTableText(bool atClose) const;
 
-    void ShowError(const QString& text);
-    void ShowMessage(const QString& text);
-    template <class F>
-    bool Guarded(F&& step);
-
+    // The paste's turns to the window (mainwindow_paste.cpp).
+    bool ReadClipboardText(std::string& cpText);
     bool YieldIfDue();
+
+    // The watch (mainwindow_watch.cpp).
     void OnClipboardChanged();
     bool WatchSeesReoffer();
     void TookClipboardText(const std::optional<QString>& text);
+
+    Ui ui_;
+    FleetDocument doc_;
+    QString dataDir_;
+    Dialogs dialogs_;
+    OnDemand<QFileDialog> reportDialog_;  // starts in dataDir_
+    OnDemand<AboutBox> aboutBox_;         // made at its first showing
+    QString lastReportFile_;
+    bool firstTick_ = false;
+    bool closed_ = false;
+    // How much work the paste does before it lets the window take input and repaint.
+    int pasteYieldMs_ = 16;
+    bool pasteFailed_ = false;
+    QElapsedTimer yieldClock_;
 
     // The watch and clipboard managers (paste/reoffer.h): what we took.
     ReofferRule reoffers_;
@@ -203,22 +187,11 @@ private:
     std::optional<JudgedOffer> judged_;
     int busyTicks_ = 0;  // ticks in a row that found the clipboard held by another program
 
-    bool pasting_ = false;
-    bool pasteFailed_ = false;
-    int pasteRow_ = -1;  // the grid row the running paste fills next
-    bool pasteRowLost_ = false;
-    bool closed_ = false;
-    // The table's files the load could not read; while any is listed, no save writes the table.
-    std::vector<std::string> unreadFiles_;
-    QElapsedTimer yieldClock_;
-    QString lastReportFile_;
-    std::unique_ptr<History> history_;
     // Receives the cell editor's commits for the history; going with the members, it stops them
     // before the widget's own destruction closes an open editor.
     QObject undoContext_;
 };
 
-// Runs one step of a handler; a failure is shown in the error box and ends the handler (false).
 template <class F>
 bool MainWindow::Guarded(F&& step)
 {

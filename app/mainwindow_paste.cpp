@@ -1,17 +1,15 @@
-// The paste: the clipboard's lines into rows, turning to the window while it runs.
+// The paste: the clipboard's text read and emptied here, its lines added by the document's paste job
+// in slices, with the window's turn to repaint and take input between two slices.
 #include <QCoreApplication>
 
 #include "app/gridview.h"
 #include "app/mainwindow.h"
 #include "app/probes.h"
 #include "app/qtext.h"
-#include "paste/groupline.h"
 #include "platform/clipboard.h"
-#include "table/fleet.h"
 
-bool MainWindow::ReadClipboardLines()
+bool MainWindow::ReadClipboardText(std::string& cpText)
 {
-    clipboardLines.clear();
     clip::TextRead read;
     const bool tickRead = judged_ && !judged_->reoffer;
     if (tickRead && judged_->change == clip::ChangeCount())
@@ -34,21 +32,15 @@ bool MainWindow::ReadClipboardLines()
     }
     clip::Clear();
     TookClipboardText(read.text);
-    // A long copy took a while to come; the window may want its turn before it is split up.
-    if (pasting_ && !YieldIfDue()) return false;
-    clipboardLines = ClipboardLines(ToCp(*read.text));
-    if (clipboardLines.empty()) return false;
-    if (RecognizeHeader(clipboardLines.front(), columnMap)) return true;
-    clip::ErrorBeep();
-    ShowMessage(QStringLiteral("Незнакомые данные !!!"));
-    return false;
+    cpText = ToCp(*read.text);
+    return true;
 }
 
 bool MainWindow::YieldIfDue()
 {
-    if (yieldClock_.elapsed() >= pasteYieldMs) {
+    if (yieldClock_.elapsed() >= pasteYieldMs_) {
         // The views hear of the rows pasted so far, then the window repaints and takes input.
-        GridModel* model = fleetGrid->Model();
+        GridModel* model = ui_.fleetGrid->Model();
         const bool batching = model->Batching();
         if (batching) model->EndBatch();
         QCoreApplication::processEvents();
@@ -62,43 +54,29 @@ bool MainWindow::YieldIfDue()
 void MainWindow::Paste()
 {
     // A paste already runs further down the stack (we are inside its wait for the window).
-    if (pasting_) return;
-    fleetGrid->CommitEdit();
-    const UndoStep step(this);  // one step however many rows, cells typed meanwhile included
-    pasting_ = true;
+    if (!doc_.Allows(FleetDocument::Command::Paste)) return;
+    ui_.fleetGrid->CommitEdit();
+    if (doc_.StartPaste().refused) return;
     pasteFailed_ = false;
     probe::PasteStarted();
     // Reading a long copy is work too: the first turn to the window comes a frame after the start.
     yieldClock_.start();
-    const bool ok = Guarded([&] {
-        clipboardLines.clear();
-        if (!ReadClipboardLines()) return;
-        // The lines of this paste, whatever happens to the list while the window takes input.
-        const std::vector<std::string> lines = clipboardLines;
-        CellGrid& grid = Grid();
+    std::string text;
+    bool read = false;
+    bool ok = Guarded([&] { read = ReadClipboardText(text); });
+    // A long copy took a while to come; the window may want its turn before it is split up.
+    if (ok && read && YieldIfDue()) {
         // Between two turns to the window the views hear of the changes once (see YieldIfDue).
-        const GridModel::Batch batch(fleetGrid->Model());
-        if (IsSummaryRow(grid)) {
-            grid.SetRow(grid.RowCount() - 1);
-            clearRowAction->trigger();
-        }
+        const GridModel::Batch batch(ui_.fleetGrid->Model());
+        Show(doc_.PasteText(text));  // not the viewer's copy: told, and nothing to add
         probe::PasteLinesRead();
-        for (size_t i = 1; i < lines.size(); ++i) {
-            const LineOutcome line = ConvertGroupLine(lines[i], columnMap);
-            if (!line.addsRow) continue;
-            addRowAction->trigger();
-            const int row = grid.RowCount() - 1;
-            grid.SetRow(row);
-            pasteRow_ = row;
-            pasteRowLost_ = false;
-            if (!YieldIfDue()) return;
-            if (line.isGroup && !pasteRowLost_)
-                for (int col = ColShipName; col <= ColText; ++col) grid.SetCell(col, row, line.cells[col]);
-            if (!YieldIfDue()) return;
+        const auto due = [this] { return yieldClock_.elapsed() >= pasteYieldMs_; };
+        CommandResult result;
+        while (!doc_.RunPasteSlice(due, result) && YieldIfDue()) {
         }
-    });
-    pasting_ = false;
-    pasteRow_ = -1;
+        ok = Show(result);
+    }
+    doc_.EndPaste();
     pasteFailed_ = !ok;
-    probe::PasteEnded(Grid().RowCount() - 1);
+    probe::PasteEnded(doc_.Grid().RowCount() - 1);
 }

@@ -1,5 +1,5 @@
-// Undo and redo of the table's changes. Each action of the player's is one step (UndoStep in the
-// commands, the paste and the cell editor's commit); table/history.h keeps what the steps changed.
+// Undo and redo of the table's changes. Each action of the player's is one step of the document's
+// history (its commands, the paste job, the cell editor's commit); the keys live on the grid.
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
@@ -7,56 +7,50 @@
 #include "app/gridview.h"
 #include "app/mainwindow.h"
 
-MainWindow::UndoStep::UndoStep(MainWindow* window) : window_(window) { window_->BeginUndoStep(); }
-
-MainWindow::UndoStep::~UndoStep() { window_->EndUndoStep(); }
-
 void MainWindow::BuildUndo()
 {
-    // Loading the files at start is no step: the history starts empty and lives for the run.
-    history_ = std::make_unique<History>(Grid());
     // Where the table's own keys work: the grid and its cell editor. Not in the popup menu.
-    undoAction = AddGridKey("undoAction", {Qt::CTRL | Qt::Key_Z}, [this] { Undo(); });
-    redoAction = AddGridKey("redoAction", {Qt::CTRL | Qt::Key_Y, Qt::CTRL | Qt::SHIFT | Qt::Key_Z}, [this] { Redo(); });
+    ui_.undoAction = AddGridKey("undoAction", {Qt::CTRL | Qt::Key_Z}, [this] { Undo(); });
+    ui_.redoAction =
+        AddGridKey("redoAction", {Qt::CTRL | Qt::Key_Y, Qt::CTRL | Qt::SHIFT | Qt::Key_Z}, [this] { Redo(); });
     // A cell typed in place is one step when the editor hands its text to the table.
-    connect(fleetGrid->Model(), &GridModel::CellEditStarting, &undoContext_, [this] { BeginUndoStep(); });
-    connect(fleetGrid->Model(), &GridModel::CellEditEnded, &undoContext_, [this] { EndUndoStep(); });
+    connect(ui_.fleetGrid->Model(), &GridModel::CellEditStarting, &undoContext_, [this] { doc_.BeginEdit(); });
+    connect(ui_.fleetGrid->Model(), &GridModel::CellEditEnded, &undoContext_, [this] { doc_.EndEdit(); });
 }
-
-// The speed field goes with each step: a calculation changes it, its undo brings it back.
-void MainWindow::BeginUndoStep() { history_->BeginStep(speedField->text().toStdString()); }
-
-void MainWindow::EndUndoStep() { history_->EndStep(speedField->text().toStdString()); }
-
-void MainWindow::Undo() { UndoOrRedo(true); }
-
-void MainWindow::Redo() { UndoOrRedo(false); }
 
 QLineEdit* MainWindow::OpenCellEditor() const
 {
     // The grid's cell editor is the one line edit in its viewport.
     auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-    return editor && editor->parentWidget() == fleetGrid->viewport() ? editor : nullptr;
+    return editor && editor->parentWidget() == ui_.fleetGrid->viewport() ? editor : nullptr;
+}
+
+// In the open cell editor the keys act on its text, as in any line edit (the line edit takes
+// Ctrl+Z itself; the keys its platform does not bind arrive here), even with nothing to undo:
+// the table's undo waits until the editor is closed, so no typed text is lost under it.
+void MainWindow::Undo()
+{
+    if (QLineEdit* editor = OpenCellEditor()) return editor->undo();
+    UndoOrRedo(true);
+}
+
+void MainWindow::Redo()
+{
+    if (QLineEdit* editor = OpenCellEditor()) return editor->redo();
+    UndoOrRedo(false);
 }
 
 void MainWindow::UndoOrRedo(bool undo)
 {
-    // In the open cell editor the keys act on its text, as in any line edit (the line edit takes
-    // Ctrl+Z itself; the keys its platform does not bind arrive here), even with nothing to undo:
-    // the table's undo waits until the editor is closed, so no typed text is lost under it.
-    if (QLineEdit* editor = OpenCellEditor()) {
-        undo ? editor->undo() : editor->redo();
-        return;
-    }
-    // While a paste waits for the window its step is still open: nothing is undone meanwhile.
-    std::optional<std::string> speed;
+    // While a paste waits for the window the document refuses: its step is still open.
+    CommandResult result;
     {
         // The views hear of the cells once; rows come and go as they do for the row commands.
-        const GridModel::Batch batch(fleetGrid->Model());
-        speed = undo ? history_->Undo() : history_->Redo();
+        const GridModel::Batch batch(ui_.fleetGrid->Model());
+        result = undo ? doc_.Undo() : doc_.Redo();
     }
-    if (!speed) return;
-    speedField->setText(QString::fromStdString(*speed));
+    if (!Show(result) || result.idle) return;
+    ShowSpeed();
     // The current cell is back where the change happened; the view goes there.
-    fleetGrid->scrollTo(fleetGrid->currentIndex());
+    ui_.fleetGrid->scrollTo(ui_.fleetGrid->currentIndex());
 }

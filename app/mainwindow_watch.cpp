@@ -1,10 +1,13 @@
 // The clipboard watch: the tick, its switch and delay, and what it takes for a re-offer.
+#include <QAction>
 #include <QCheckBox>
 #include <algorithm>
 #include <chrono>
 
+#include "app/delayspinbox.h"
 #include "app/mainwindow.h"
 #include "app/qtext.h"
+#include "app/watchtimer.h"
 #include "platform/clipboard.h"
 #include "platform/clipboard_backend.h"
 #include "text/delayfield.h"
@@ -26,40 +29,40 @@ int BusyWait(int delay, int n)
 void MainWindow::OnWatchTick()
 {
     DisableTimer();
-    if (firstTick) {
-        firstTick = false;
+    if (firstTick_) {
+        firstTick_ = false;
         FocusGrid();
     }
-    int wait = watchDelay->Value();
+    int wait = ui_.watchDelay->Value();
     // While a paste runs (started from the menu) the tick leaves the clipboard alone, and looks
     // again at a later tick.
-    if (pasting_) {
-        if (watchBox->isChecked()) watchTimer->Arm();
+    if (!doc_.WatchMayLook()) {
+        if (ui_.watchBox->isChecked()) ui_.watchTimer->Arm();
     } else {
         bool offered = false;
-        if (!Guarded([&] { offered = watchBox->isChecked() && clip::HasText() && !WatchSeesReoffer(); })) return;
+        if (!Guarded([&] { offered = ui_.watchBox->isChecked() && clip::HasText() && !WatchSeesReoffer(); })) return;
         if (offered && judged_->busy) {
             // Another program holds the clipboard open; its copy stays. Look again, less often
             // the longer it is held, rather than wait inside the tick.
             judged_.reset();
             wait = BusyWait(wait, ++busyTicks_);
-            watchTimer->Arm();
+            ui_.watchTimer->Arm();
         } else {
             busyTicks_ = 0;
             if (offered) {
-                pasteAction->trigger();
+                ui_.pasteAction->trigger();
                 if (pasteFailed_) return;  // the error was shown; the watch stays off until the user acts
             }
         }
     }
-    watchTimer->SetInterval(wait);
+    ui_.watchTimer->SetInterval(wait);
     EnableTimer();
 }
 
 void MainWindow::OnClipboardChanged()
 {
     // Idle, the timer does not tick: a change is what gives the watch work.
-    if (watchBox->isChecked()) watchTimer->Arm();
+    if (ui_.watchBox->isChecked()) ui_.watchTimer->Arm();
 }
 
 bool MainWindow::WatchSeesReoffer()
@@ -83,9 +86,9 @@ void MainWindow::TookClipboardText(const std::optional<QString>& text)
 void MainWindow::OnWatchToggled()
 {
     DisableTimer();
-    if (watchBox->isChecked()) {
-        watchDelay->setEnabled(false);
-        clipboardLines.clear();
+    if (ui_.watchBox->isChecked()) {
+        ui_.watchDelay->setEnabled(false);
+        doc_.ForgetPasteLines();
         // What a clipboard manager puts back after this emptying is no copy either.
         if (!Guarded([&] {
                 std::optional<QString> text;
@@ -94,10 +97,10 @@ void MainWindow::OnWatchToggled()
                 TookClipboardText(text);
             }))
             return;
-        watchTimer->Arm();
+        ui_.watchTimer->Arm();
         if (const QString note = clip::TakeWatchNote(); !note.isEmpty()) ShowMessage(note);
     } else {
-        watchDelay->setEnabled(true);
+        ui_.watchDelay->setEnabled(true);
     }
     FocusGrid();
     EnableTimer();
@@ -107,7 +110,7 @@ void MainWindow::OnDelayEntered() { DisableTimer(); }
 
 void MainWindow::OnDelayLeft()
 {
-    const QString shown = FromCp(DelayTextOnExit(ToCp(watchDelay->Text())));
-    watchDelay->SetText(shown);
+    const QString shown = FromCp(DelayTextOnExit(ToCp(ui_.watchDelay->Text())));
+    ui_.watchDelay->SetText(shown);
     EnableTimer();
 }

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "app/mainwindow.h"
+#include "app/tests/windowparts.h"
 #include "bench/fleetdata.h"
 #include "table/cellgrid.h"
 #include "table/fleet.h"
@@ -21,22 +22,22 @@ std::unique_ptr<MainWindow> UndoWindow(const QTemporaryDir& dir)
     quiet.error = [](const QString& t) { qFatal("error box: %s", qPrintable(t)); };
     quiet.message = [](const QString& t) { qFatal("message box: %s", qPrintable(t)); };
     quiet.confirm = [](const QString&) { return true; };
-    auto form = std::make_unique<MainWindow>(dir.path() + "/", quiet);
-    form->watchTimer->Disable();
-    form->show();
+    auto window = std::make_unique<MainWindow>(dir.path() + "/", quiet);
+    Parts(*window).watchTimer->Disable();
+    window->show();
     QCoreApplication::processEvents();
-    return form;
+    return window;
 }
 
 // The undo and the frame that shows it; the redo between two undos is not timed.
-void UndoAndPaint(benchmark::State& state, MainWindow& form, int rowsAfterUndo)
+void UndoAndPaint(benchmark::State& state, MainWindow& window, int rowsAfterUndo)
 {
     for (auto _ : state) {
-        form.Undo();
-        form.repaint();
+        Inside(window).Undo();
+        window.repaint();
         state.PauseTiming();
-        if (form.Grid().RowCount() != rowsAfterUndo) state.SkipWithError("the undo did not restore the rows");
-        form.Redo();
+        if (Inside(window).Grid().RowCount() != rowsAfterUndo) state.SkipWithError("the undo did not restore the rows");
+        Inside(window).Redo();
         QCoreApplication::processEvents();
         state.ResumeTiming();
     }
@@ -49,11 +50,11 @@ void BM_WindowUndoPaste(benchmark::State& state)
     for (int i = 0; i < lines; ++i)
         text += QStringLiteral("%1 5 Cruiser 99.5 2.5 0.5 12.5 F1 IN_ORBIT Rx\r\n").arg(i + 1);
     QTemporaryDir dir;
-    auto form = UndoWindow(dir);
+    auto window = UndoWindow(dir);
     QGuiApplication::clipboard()->setText(text);
-    form->pasteAction->trigger();
+    Parts(*window).pasteAction->trigger();
     QCoreApplication::processEvents();
-    UndoAndPaint(state, *form, 2);
+    UndoAndPaint(state, *window, 2);
 }
 BENCHMARK(BM_WindowUndoPaste)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
@@ -61,14 +62,14 @@ void BM_WindowUndoClearTable(benchmark::State& state)
 {
     const int rows = static_cast<int>(state.range(0));
     QTemporaryDir dir;
-    auto form = UndoWindow(dir);
-    CellGrid& grid = form->Grid();
+    auto window = UndoWindow(dir);
+    CellGrid& grid = Inside(*window).Grid();
     FillFleet(grid, rows + 1);
     grid.SetRow(rows);
     QCoreApplication::processEvents();
-    form->clearTableAction->trigger();
+    Parts(*window).clearTableAction->trigger();
     QCoreApplication::processEvents();
-    UndoAndPaint(state, *form, rows + 1);
+    UndoAndPaint(state, *window, rows + 1);
 }
 BENCHMARK(BM_WindowUndoClearTable)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
 

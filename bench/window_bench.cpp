@@ -16,6 +16,7 @@
 
 #include "app/mainwindow.h"
 #include "app/qtext.h"
+#include "app/tests/windowparts.h"
 #include "store/tablefiles.h"
 #include "table/cellgrid.h"
 #include "table/fleet.h"
@@ -27,11 +28,11 @@ std::unique_ptr<MainWindow> ShownWindow(const QTemporaryDir& dir)
     MainWindow::Dialogs quiet;
     quiet.error = [](const QString& t) { qFatal("error box: %s", qPrintable(t)); };
     quiet.message = [](const QString& t) { qFatal("message box: %s", qPrintable(t)); };
-    auto form = std::make_unique<MainWindow>(dir.path() + "/", quiet);
-    form->watchTimer->Disable();
-    form->show();
+    auto window = std::make_unique<MainWindow>(dir.path() + "/", quiet);
+    Parts(*window).watchTimer->Disable();
+    window->show();
     QCoreApplication::processEvents();
-    return form;
+    return window;
 }
 
 QString GroupLines(int n)
@@ -49,16 +50,16 @@ void PasteInto(benchmark::State& state, int yieldMs)
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir dir;
-        auto form = ShownWindow(dir);
-        if (yieldMs >= 0) form->pasteYieldMs = yieldMs;
+        auto window = ShownWindow(dir);
+        if (yieldMs >= 0) Inside(*window).pasteYieldMs() = yieldMs;
         QGuiApplication::clipboard()->setText(text);
         state.ResumeTiming();
 
-        form->pasteAction->trigger();
+        Parts(*window).pasteAction->trigger();
 
         state.PauseTiming();
-        if (form->Grid().RowCount() != lines + 2) state.SkipWithError("not every line became a row");
-        form.reset();
+        if (Inside(*window).Grid().RowCount() != lines + 2) state.SkipWithError("not every line became a row");
+        window.reset();
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * lines);
@@ -100,13 +101,13 @@ void BM_OpenWindowWithTable(benchmark::State& state)
     MainWindow::Dialogs quiet;
     quiet.error = [](const QString& t) { qFatal("error box: %s", qPrintable(t)); };
     for (auto _ : state) {
-        MainWindow form(dir.path() + "/", quiet);
-        form.watchTimer->Disable();
-        form.show();
-        form.repaint();
-        if (form.Grid().RowCount() != rows + 1) state.SkipWithError("the table did not load whole");
+        MainWindow window(dir.path() + "/", quiet);
+        Parts(window).watchTimer->Disable();
+        window.show();
+        window.repaint();
+        if (Inside(window).Grid().RowCount() != rows + 1) state.SkipWithError("the table did not load whole");
         state.PauseTiming();
-        form.hide();
+        window.hide();
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * rows);
@@ -119,8 +120,8 @@ void BM_CalculateTable(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir dir;
-        auto form = ShownWindow(dir);
-        CellGrid& grid = form->Grid();
+        auto window = ShownWindow(dir);
+        CellGrid& grid = Inside(*window).Grid();
         grid.SetRowCount(rows + 1);
         for (int r = 1; r <= rows; ++r) {
             grid.SetCell(0, r, std::to_string(r));
@@ -132,11 +133,12 @@ void BM_CalculateTable(benchmark::State& state)
         }
         state.ResumeTiming();
 
-        form->Calculate();
+        Inside(*window).Calculate();
 
         state.PauseTiming();
-        if (form->speedField->text() != QStringLiteral("12.500")) state.SkipWithError("unexpected fleet speed");
-        form.reset();
+        if (Parts(*window).speedField->text() != QStringLiteral("12.500"))
+            state.SkipWithError("unexpected fleet speed");
+        window.reset();
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * rows);

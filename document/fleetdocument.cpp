@@ -186,18 +186,17 @@ CalculationResult FleetDocument::Calculate(const MetaFields& meta)
     static_cast<CommandResult&>(result) = Begin(Command::Calculate);
     if (result.refused) return result;
     {
+        // The step ends here, before the window shows anything of the result.
         const Step step(*this);
         speed_ = "0.000";
-        if (!Guarded(result, [&] { result.totals = CalculateFleet(grid_, meta.value, meta.on); })) {
-            End(result);
-            return result;
+        if (Guarded(result, [&] { result.totals = CalculateFleet(grid_, meta.value, meta.on); })) {
+            speed_ = FixedText(result.totals.F, 3);
+            result.calculated = true;
+            // After a load that left files unread, nothing is written (the player was told at the load).
+            if (Guarded(result, [&] { SaveAfterCalculation(dir_, grid_, Fields(meta), unread_); }))
+                grid_.SetRow(grid_.RowCount() - 1);
         }
-        speed_ = FixedText(result.totals.F, 3);
-        result.calculated = true;
     }
-    // After a load that left files unread, nothing is written (the player was told at the load).
-    if (Guarded(result, [&] { SaveAfterCalculation(dir_, grid_, Fields(meta), unread_); }))
-        grid_.SetRow(grid_.RowCount() - 1);
     End(result);
     return result;
 }
@@ -208,13 +207,12 @@ CommandResult FleetDocument::SaveReport(const std::string& path, const std::stri
     if (result.refused) return result;
     {
         const Step step(*this);
-        Guarded(result, [&] { FillBlankCells(grid_); });
-    }
-    if (!result.Failed())
         Guarded(result, [&] {
+            FillBlankCells(grid_);
             const std::string report = BuildReport(grid_, ReportInfo{dateTime, meta.value, meta.on});
             WriteFileAtomic(path, report);
         });
+    }
     End(result);
     return result;
 }

@@ -29,7 +29,7 @@ namespace {
 struct Fixture {
     QTemporaryDir dir;
     int abouts = 0;
-    std::unique_ptr<MainWindow> form;
+    std::unique_ptr<MainWindow> window;
 
     MainWindow& Shown()
     {
@@ -39,16 +39,16 @@ struct Fixture {
         d.confirm = [](const QString&) { return true; };
         d.saveFile = [] { return QString(); };
         d.about = [this] { ++abouts; };
-        form = std::make_unique<MainWindow>(dir.path() + "/", std::move(d));
+        window = std::make_unique<MainWindow>(dir.path() + "/", std::move(d));
         // A screen reader starting after the window: Qt's bridge tells of it so.
         QAccessible::setActive(true);
-        ShowActive(*form);
-        form->fleetGrid->setFocus();
-        return *form;
+        ShowActive(*window);
+        Parts(*window).fleetGrid->setFocus();
+        return *window;
     }
     void SetRow(int row, const QStringList& cells)
     {
-        for (int c = 0; c < cells.size(); ++c) form->Grid().SetCell(c + 1, row, ToCp(cells[c]));
+        for (int c = 0; c < cells.size(); ++c) Inside(*window).Grid().SetCell(c + 1, row, ToCp(cells[c]));
     }
 };
 
@@ -107,20 +107,20 @@ void AccessibilityTest::keysOfTheGrid()
     QFETCH(int, key);
     QFETCH(bool, acts);
     Fixture f;
-    MainWindow& form = f.Shown();
+    MainWindow& window = f.Shown();
     f.SetRow(1, {"Cruiser", "5", "100", "25", "2.5"});
-    QWidget* target = form.fleetGrid;
+    QWidget* target = Parts(window).fleetGrid;
     if (where == "editor") {
-        QTest::keyClick(form.fleetGrid, Qt::Key_X);
-        target = form.fleetGrid->CellEditor();
+        QTest::keyClick(Parts(window).fleetGrid, Qt::Key_X);
+        target = Parts(window).fleetGrid->CellEditor();
         QVERIFY(target);
     } else if (where != "grid") {
-        target = form.findChild<QWidget*>(where);
+        target = window.findChild<QWidget*>(where);
         target->setFocus();
         if (auto* spin = qobject_cast<QAbstractSpinBox*>(target)) target = spin->findChild<QLineEdit*>();
     }
     QTest::keyClick(target, Qt::Key(key));
-    const bool calculated = form.speedField->text() != "0.00";
+    const bool calculated = Parts(window).speedField->text() != "0.00";
     const bool aboutShown = f.abouts > 0;
     QCOMPARE(key == Qt::Key_F9 ? calculated : aboutShown, acts);
     QVERIFY(!(key == Qt::Key_F9 ? aboutShown : calculated));
@@ -130,20 +130,20 @@ void AccessibilityTest::menuKeysOpenTheMenuAtTheCell()
 {
     for (const bool menuKey : {false, true}) {
         Fixture f;
-        MainWindow& form = f.Shown();
-        form.Grid().SetCurrent(2, 1);
+        MainWindow& window = f.Shown();
+        Inside(window).Grid().SetCurrent(2, 1);
         if (menuKey) {
             QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(0, 0),
-                                    form.fleetGrid->mapToGlobal(QPoint(0, 0)));
-            QApplication::sendEvent(form.fleetGrid, &event);
+                                    Parts(window).fleetGrid->mapToGlobal(QPoint(0, 0)));
+            QApplication::sendEvent(Parts(window).fleetGrid, &event);
         } else {
-            QTest::keyClick(form.fleetGrid, Qt::Key_F10, Qt::ShiftModifier);
+            QTest::keyClick(Parts(window).fleetGrid, Qt::Key_F10, Qt::ShiftModifier);
         }
-        QMenu* menu = form.tableMenu;
+        QMenu* menu = Parts(window).tableMenu;
         QTRY_VERIFY2(menu->isVisible(), menuKey ? "Menu key" : "Shift+F10");
         // Below the current cell, from its left edge.
-        const QRect cell = form.fleetGrid->visualRect(form.fleetGrid->currentIndex());
-        const QPoint under = form.fleetGrid->viewport()->mapToGlobal(cell.bottomLeft());
+        const QRect cell = Parts(window).fleetGrid->visualRect(Parts(window).fleetGrid->currentIndex());
+        const QPoint under = Parts(window).fleetGrid->viewport()->mapToGlobal(cell.bottomLeft());
         QCOMPARE(menu->pos().x(), under.x());
         QVERIFY2(std::abs(menu->pos().y() - under.y()) <= 1, qPrintable(QString::number(menu->pos().y() - under.y())));
         QCOMPARE(menu->actions().size(), 8);  // six items and two separators, no more
@@ -154,20 +154,20 @@ void AccessibilityTest::menuKeysOpenTheMenuAtTheCell()
 void AccessibilityTest::controlsHaveNamesAndBuddies()
 {
     Fixture f;
-    MainWindow& form = f.Shown();
+    MainWindow& window = f.Shown();
     const struct {
         QWidget* widget;
         QAccessible::Role role;
         const char* name;
     } controls[] = {
-        {form.aboutButton, QAccessible::Button, "О программе"},
-        {form.calculateButton, QAccessible::Button, "Расчет"},
-        {form.watchBox, QAccessible::CheckBox, "АвтоОбработка (Clipboard)"},
-        {form.watchDelay, QAccessible::SpinBox, "Таймер (задержка), мс"},
-        {form.metaTowField, QAccessible::EditableText, "Значение Метатехнологии (буксировка)"},
-        {form.metaTowBox, QAccessible::CheckBox, "Есть МетаТехнлогия"},
-        {form.fleetGrid, QAccessible::Table, "Гипотетический флот"},
-        {form.speedField, QAccessible::EditableText, "Скорость флота"},
+        {Parts(window).aboutButton, QAccessible::Button, "О программе"},
+        {Parts(window).calculateButton, QAccessible::Button, "Расчет"},
+        {Parts(window).watchBox, QAccessible::CheckBox, "АвтоОбработка (Clipboard)"},
+        {Parts(window).watchDelay, QAccessible::SpinBox, "Таймер (задержка), мс"},
+        {Parts(window).metaTowField, QAccessible::EditableText, "Значение Метатехнологии (буксировка)"},
+        {Parts(window).metaTowBox, QAccessible::CheckBox, "Есть МетаТехнлогия"},
+        {Parts(window).fleetGrid, QAccessible::Table, "Гипотетический флот"},
+        {Parts(window).speedField, QAccessible::EditableText, "Скорость флота"},
     };
     for (const auto& c : controls) {
         QAccessibleInterface* a = Accessible(c.widget);
@@ -175,16 +175,16 @@ void AccessibilityTest::controlsHaveNamesAndBuddies()
         QCOMPARE(a->role(), c.role);
         QCOMPARE(a->text(QAccessible::Name), QString::fromUtf8(c.name));
     }
-    QCOMPARE(form.metaTowLabel->buddy(), form.metaTowField);
-    QCOMPARE(form.speedLabel->buddy(), form.speedField);
+    QCOMPARE(Parts(window).metaTowLabel->buddy(), Parts(window).metaTowField);
+    QCOMPARE(Parts(window).speedLabel->buddy(), Parts(window).speedField);
 }
 
 void AccessibilityTest::cellsTellTextEditableAndMeaning()
 {
     Fixture f;
-    MainWindow& form = f.Shown();
+    MainWindow& window = f.Shown();
     f.SetRow(1, {"Cruiser", "5", "100", "25", "2.5"});
-    QAccessibleTableInterface* table = Accessible(form.fleetGrid)->tableInterface();
+    QAccessibleTableInterface* table = Accessible(Parts(window).fleetGrid)->tableInterface();
     QVERIFY(table);
     QCOMPARE(table->columnDescription(ColShipCount - 1), QString("Количество кораблей"));
     QAccessibleInterface* cell = table->cellAt(0, ColShipCount - 1);
@@ -195,24 +195,24 @@ void AccessibilityTest::cellsTellTextEditableAndMeaning()
     QVERIFY(cell->textInterface());
     QCOMPARE(cell->textInterface()->text(0, cell->textInterface()->characterCount()), QString("5"));
     // The current cell is focused only while the grid has the focus.
-    form.Grid().SetCurrent(ColShipCount, 1);
+    Inside(window).Grid().SetCurrent(ColShipCount, 1);
     QVERIFY(cell->state().focused);
-    form.metaTowField->setFocus();
+    Parts(window).metaTowField->setFocus();
     QVERIFY(!cell->state().focused);
 
     // After the calculation the summary row is the fleet's totals, with the speed.
-    form.fleetGrid->setFocus();
-    form.Calculate();
+    Parts(window).fleetGrid->setFocus();
+    Inside(window).Calculate();
     const int summary = table->rowCount() - 1;
     QCOMPARE(table->rowDescription(summary), QString("Итоги флота"));
     const QString said = table->cellAt(summary, 0)->text(QAccessible::Description);
-    QVERIFY2(said.startsWith("Итоги флота, скорость флота " + form.speedField->text()), qPrintable(said));
+    QVERIFY2(said.startsWith("Итоги флота, скорость флота " + Parts(window).speedField->text()), qPrintable(said));
 
     // The editor of a cell is one of the table's children.
-    QTest::keyClick(form.fleetGrid, Qt::Key_X);
-    QWidget* editor = form.fleetGrid->CellEditor();
+    QTest::keyClick(Parts(window).fleetGrid, Qt::Key_X);
+    QWidget* editor = Parts(window).fleetGrid->CellEditor();
     QVERIFY(editor);
-    QAccessibleInterface* grid = Accessible(form.fleetGrid);
+    QAccessibleInterface* grid = Accessible(Parts(window).fleetGrid);
     QAccessibleInterface* last = grid->child(grid->childCount() - 1);
     QVERIFY(last);
     QCOMPARE(last->object(), editor);
@@ -222,13 +222,13 @@ void AccessibilityTest::cellsTellTextEditableAndMeaning()
 void AccessibilityTest::delayFieldTellsItsValue()
 {
     Fixture f;
-    MainWindow& form = f.Shown();
-    QAccessibleValueInterface* value = Accessible(form.watchDelay)->valueInterface();
+    MainWindow& window = f.Shown();
+    QAccessibleValueInterface* value = Accessible(Parts(window).watchDelay)->valueInterface();
     QVERIFY(value);
     QCOMPARE(value->currentValue().toInt(), 100);
     QCOMPARE(value->minimumValue().toInt(), 55);
     QCOMPARE(value->maximumValue().toInt(), 3000);
-    form.watchDelay->SetText("250");
+    Parts(window).watchDelay->SetText("250");
     QCOMPARE(value->currentValue().toInt(), 250);
 }
 

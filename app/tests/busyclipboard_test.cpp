@@ -80,7 +80,7 @@ struct Fixture {
     QTemporaryDir dir;
     QStringList messages;
     HeldClipboard* board = nullptr;
-    std::unique_ptr<MainWindow> form;
+    std::unique_ptr<MainWindow> window;
 
     // The stand-in, or the system's own clipboard.
     explicit Fixture(bool standIn = true)
@@ -93,19 +93,19 @@ struct Fixture {
     }
     ~Fixture()
     {
-        form.reset();
+        window.reset();
         clip::InstallBackend(nullptr);
     }
 
     MainWindow& Shown()
     {
         MainWindow::Dialogs d = SayingTo(messages);
-        form = std::make_unique<MainWindow>(dir.path() + "/", d);
-        ShowActive(*form);
-        return *form;
+        window = std::make_unique<MainWindow>(dir.path() + "/", d);
+        ShowActive(*window);
+        return *window;
     }
-    int Rows() { return form->Grid().RowCount() - 1; }
-    QString Name(int row) { return FromCp(form->Grid().Cell(1, row)); }
+    int Rows() { return Inside(*window).Grid().RowCount() - 1; }
+    QString Name(int row) { return FromCp(Inside(*window).Grid().Cell(1, row)); }
 };
 
 #ifdef Q_OS_WIN
@@ -157,26 +157,26 @@ private slots:
     void pasteCommandSaysBusy()
     {
         Fixture f;
-        MainWindow& form = f.Shown();
-        form.OnWatchTick();  // past the first tick
+        MainWindow& window = f.Shown();
+        Inside(window).OnWatchTick();  // past the first tick
         f.board->Copy(Copy("Cruiser"));
         f.board->busy = true;
-        form.fleetGrid->setFocus();
-        form.pasteAction->trigger();
+        Parts(window).fleetGrid->setFocus();
+        Parts(window).pasteAction->trigger();
         QCOMPARE(f.messages, QStringList({kBusy}));
         QCOMPARE(f.board->beeps, 1);
         QCOMPARE(f.Rows(), 1);
         QVERIFY(!f.board->text.isEmpty());
 
         f.board->busy = false;
-        form.pasteAction->trigger();
+        Parts(window).pasteAction->trigger();
         QCOMPARE(f.messages.size(), 1);
         QCOMPARE(f.Rows(), 2);
         QCOMPARE(f.Name(2), QString("Cruiser"));
         QVERIFY(f.board->text.isEmpty());
 
         // An empty clipboard is still told as empty.
-        form.pasteAction->trigger();
+        Parts(window).pasteAction->trigger();
         QCOMPARE(f.messages, QStringList({kBusy, "Пусто в Clipboard ..."}));
     }
 
@@ -185,11 +185,11 @@ private slots:
     void watchWaitsOutTheHold()
     {
         Fixture f;
-        MainWindow& form = f.Shown();
-        QTRY_VERIFY_WITH_TIMEOUT(!form.firstTick, 3000);
-        form.watchDelay->SetValue(55);
-        QTest::mouseClick(form.watchBox, Qt::LeftButton);
-        QVERIFY(form.watchBox->isChecked());
+        MainWindow& window = f.Shown();
+        QTRY_VERIFY_WITH_TIMEOUT(!Inside(window).firstTick(), 3000);
+        Parts(window).watchDelay->SetValue(55);
+        QTest::mouseClick(Parts(window).watchBox, Qt::LeftButton);
+        QVERIFY(Parts(window).watchBox->isChecked());
 
         f.board->busy = true;
         f.board->Copy(Copy("Cruiser"));
@@ -220,24 +220,24 @@ private slots:
     void windowsClipboardHeldByAnotherProgram()
     {
         Fixture f(false);
-        MainWindow& form = f.Shown();
-        QTRY_VERIFY_WITH_TIMEOUT(!form.firstTick, 3000);
+        MainWindow& window = f.Shown();
+        QTRY_VERIFY_WITH_TIMEOUT(!Inside(window).firstTick(), 3000);
         {
             // Longer than the back end's own tries, with room for a slow machine.
             AnotherProgram other(Copy("Cruiser"), 600);
             QVERIFY(other.Held());
-            form.fleetGrid->setFocus();
-            form.pasteAction->trigger();
+            Parts(window).fleetGrid->setFocus();
+            Parts(window).pasteAction->trigger();
             QVERIFY(!other.Done());
         }
         QCOMPARE(f.messages, QStringList({kBusy}));
         QCOMPARE(f.Rows(), 1);
-        form.pasteAction->trigger();  // let go: the copy is still there
+        Parts(window).pasteAction->trigger();  // let go: the copy is still there
         QCOMPARE(f.Rows(), 2);
 
-        form.watchDelay->SetValue(55);
-        QTest::mouseClick(form.watchBox, Qt::LeftButton);
-        QVERIFY(form.watchBox->isChecked());
+        Parts(window).watchDelay->SetValue(55);
+        QTest::mouseClick(Parts(window).watchBox, Qt::LeftButton);
+        QVERIFY(Parts(window).watchBox->isChecked());
         {
             // Copied and held at once: the watch hears of the copy while it is held.
             AnotherProgram other(Copy("Scout"), 300);

@@ -11,6 +11,7 @@
 #include "app/datetext.h"
 #include "app/mainwindow.h"
 #include "app/qtext.h"
+#include "app/tests/windowparts.h"
 
 namespace {
 
@@ -142,9 +143,9 @@ void TestDateText::windowWritesWesternDigitsUnderArabic()
     d.about = [] {};
     const QDate before = QDate::currentDate();
     {
-        MainWindow form(dir.path() + "/", d);
-        form.reportAction->trigger();
-        QVERIFY(form.close());
+        MainWindow window(dir.path() + "/", d);
+        Parts(window).reportAction->trigger();
+        QVERIFY(window.close());
     }
     const QDate after = QDate::currentDate();
     QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));

@@ -19,6 +19,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "app/datetext.h"
 #include "app/gridview.h"
 #include "app/mainwindow.h"
 #include "app/qtext.h"
@@ -60,19 +61,19 @@ MainWindow::Dialogs Hooks(Seen& seen)
 struct Fixture {
     QTemporaryDir dir;
     Seen seen;
-    std::unique_ptr<MainWindow> form;
+    std::unique_ptr<MainWindow> window;
 
     MainWindow& Make(MainWindow::Dialogs dialogs)
     {
-        form = std::make_unique<MainWindow>(dir.path() + "/", std::move(dialogs));
-        return *form;
+        window = std::make_unique<MainWindow>(dir.path() + "/", std::move(dialogs));
+        return *window;
     }
     MainWindow& Make() { return Make(Hooks(seen)); }
     MainWindow& Shown()
     {
         Make();
-        ShowActive(*form);
-        return *form;
+        ShowActive(*window);
+        return *window;
     }
     QString Path(const QString& name) const { return dir.path() + "/" + name; }
     QByteArray Read(const QString& name) const
@@ -80,7 +81,7 @@ struct Fixture {
         QFile f(Path(name));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
-    CellGrid& Grid() { return form->Grid(); }
+    CellGrid& Grid() { return Inside(*window).Grid(); }
     QString Cell(int col, int row) { return FromCp(Grid().Cell(col, row)); }
     void SetRow(int row, const QStringList& cells)
     {
@@ -113,7 +114,7 @@ QString Lines(const QStringList& lines) { return lines.join(QStringLiteral("\r\n
 
 }  // namespace
 
-class TestTForm1 : public QObject {
+class TestMainWindow : public QObject {
     Q_OBJECT
 
 private slots:
@@ -149,6 +150,7 @@ private slots:
     void pasteTakesTheCellBeingTyped_data();
     void pasteTakesTheCellBeingTyped();
     void pastesNeverInterleave();
+    void calculationWaitsForThePaste();
     void rowDeletedDuringAPasteGetsNoCells();
     void reportThroughTheHook();
     void reportThroughTheRealDialog();
@@ -160,9 +162,9 @@ private slots:
     void failedLoadKeepsEveryFileOfTheTable();
 };
 
-void TestTForm1::init() { QGuiApplication::clipboard()->clear(); }
+void TestMainWindow::init() { QGuiApplication::clipboard()->clear(); }
 
-void TestTForm1::controlsSitAtTheirPlaces_data()
+void TestMainWindow::controlsSitAtTheirPlaces_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("parent");
@@ -189,14 +191,14 @@ void TestTForm1::controlsSitAtTheirPlaces_data()
                                << "fleetBox" << QRect(-1, -1, -1, -1);
 }
 
-void TestTForm1::controlsSitAtTheirPlaces()
+void TestMainWindow::controlsSitAtTheirPlaces()
 {
     QFETCH(QString, name);
     QFETCH(QString, parent);
     QFETCH(QRect, place);
     Fixture f;
-    MainWindow& form = f.Shown();
-    auto* w = form.findChild<QWidget*>(name);
+    MainWindow& window = f.Shown();
+    auto* w = window.findChild<QWidget*>(name);
     QVERIFY2(w, qPrintable(name + " is missing"));
     QCOMPARE(w->parentWidget()->objectName(), parent);
     if (place.x() >= 0) {
@@ -208,77 +210,80 @@ void TestTForm1::controlsSitAtTheirPlaces()
 }
 
 // Whatever the desktop's font, the caption's text ends before the field placed after it.
-void TestTForm1::longestCaptionEndsBeforeItsField()
+void TestMainWindow::longestCaptionEndsBeforeItsField()
 {
     Fixture f;
-    MainWindow& form = f.Shown();
-    const int textEnd =
-        form.metaTowLabel->x() + form.metaTowLabel->fontMetrics().horizontalAdvance(form.metaTowLabel->text());
-    QVERIFY2(textEnd < Parts(form).metaTowField->x(), qPrintable(QString("the caption ends at %1").arg(textEnd)));
-    QCOMPARE(form.metaTowLabel->font(), form.font());
+    MainWindow& window = f.Shown();
+    const int textEnd = Parts(window).metaTowLabel->x() +
+                        Parts(window).metaTowLabel->fontMetrics().horizontalAdvance(Parts(window).metaTowLabel->text());
+    QVERIFY2(textEnd < Parts(window).metaTowField->x(), qPrintable(QString("the caption ends at %1").arg(textEnd)));
+    QCOMPARE(Parts(window).metaTowLabel->font(), window.font());
 }
 
-void TestTForm1::barsKeepTheirHeightsWhenResized()
+void TestMainWindow::barsKeepTheirHeightsWhenResized()
 {
     Fixture f;
-    MainWindow& form = f.Shown();
-    QCOMPARE(form.windowTitle(), QString("Morvane (буксировка) - Tavrena"));
-    QCOMPARE(form.size(), QSize(622, 443));
+    MainWindow& window = f.Shown();
+    QCOMPARE(window.windowTitle(), QString("Morvane (буксировка) - Tavrena"));
+    QCOMPARE(window.size(), QSize(622, 443));
 
     for (QSize size : {QSize(622, 443), QSize(900, 640)}) {
-        form.resize(size);
-        QTRY_COMPARE(form.size(), size);
-        QCOMPARE(form.bottomBar->height(), 26);
-        QCOMPARE(form.metaBar->height(), 25);
-        QCOMPARE(form.speedBar->height(), 25);
+        window.resize(size);
+        QTRY_COMPARE(window.size(), size);
+        QCOMPARE(Parts(window).bottomBar->height(), 26);
+        QCOMPARE(Parts(window).metaBar->height(), 25);
+        QCOMPARE(Parts(window).speedBar->height(), 25);
         // The bottom bar lies flush with the bottom edge and spans the width.
-        const QRect bar(form.bottomBar->mapTo(&form, QPoint(0, 0)), form.bottomBar->size());
-        QCOMPARE(bar.bottom(), form.height() - 1);
-        QCOMPARE(bar.width(), form.width());
+        const QRect bar(Parts(window).bottomBar->mapTo(&window, QPoint(0, 0)), Parts(window).bottomBar->size());
+        QCOMPARE(bar.bottom(), window.height() - 1);
+        QCOMPARE(bar.width(), window.width());
         // A click at calculateButton's place lands on calculateButton; the copyright keeps to the right edge.
-        QCOMPARE(form.childAt(form.bottomBar->mapTo(&form, QPoint(48 + 11, 2 + 11))), Parts(form).calculateButton);
-        QCOMPARE(form.copyrightLabel->geometry().right(), form.bottomBar->width() - form.bottomBar->frameWidth() - 1);
-        QCOMPARE(form.copyrightLabel->width(), 221);
+        QCOMPARE(window.childAt(Parts(window).bottomBar->mapTo(&window, QPoint(48 + 11, 2 + 11))),
+                 Parts(window).calculateButton);
+        QCOMPARE(Parts(window).copyrightLabel->geometry().right(),
+                 Parts(window).bottomBar->width() - Parts(window).bottomBar->frameWidth() - 1);
+        QCOMPARE(Parts(window).copyrightLabel->width(), 221);
         // The grid takes what the bars leave.
-        QVERIFY(Parts(form).fleetGrid->height() > form.height() - 26 - 25 - 25 - 80);
+        QVERIFY(Parts(window).fleetGrid->height() > window.height() - 26 - 25 - 25 - 80);
     }
 }
 
-void TestTForm1::captionsColoursAndHints()
+void TestMainWindow::captionsColoursAndHints()
 {
     Fixture f;
-    MainWindow& form = f.Shown();
-    QCOMPARE(Parts(form).watchBox->text(), QString("АвтоОбработка (Clipboard)"));
-    QCOMPARE(Parts(form).metaTowBox->text(), QString("Есть МетаТехнлогия"));
-    QCOMPARE(form.speedLabel->text(), QString("Скорость = "));
-    QCOMPARE(form.metaTowLabel->text(), QString("Значение Метатехнологии (буксировка) = "));
-    QCOMPARE(form.fleetBox->title(), QString("Гипотетический флот : "));
-    QCOMPARE(form.notebook->count(), 1);
-    QCOMPARE(form.notebook->tabText(0), QString("Расчет"));
-    QCOMPARE(Parts(form).calculateButton->toolTip(), QString("Расчет"));
-    QCOMPARE(Parts(form).watchDelay->toolTip(), QString("Таймер (задержка)"));
-    QVERIFY(Parts(form).aboutButton->toolTip().isEmpty());
-    QVERIFY(!Parts(form).aboutButton->icon().isNull());
-    QVERIFY(!Parts(form).calculateButton->icon().isNull());
-    QCOMPARE(Parts(form).aboutButton->focusPolicy(), Qt::NoFocus);
-    QCOMPARE(Parts(form).calculateButton->focusPolicy(), Qt::NoFocus);
-    QVERIFY(Parts(form).speedField->isReadOnly());
-    QVERIFY(!Parts(form).watchBox->isChecked());
-    QCOMPARE(form.copyrightLabel->palette().color(QPalette::WindowText), QColor(0x80, 0x80, 0x80));
-    for (QWidget* w : {static_cast<QWidget*>(Parts(form).speedField), static_cast<QWidget*>(Parts(form).metaTowField),
-                       static_cast<QWidget*>(Parts(form).watchDelay), static_cast<QWidget*>(Parts(form).fleetGrid)})
+    MainWindow& window = f.Shown();
+    QCOMPARE(Parts(window).watchBox->text(), QString("АвтоОбработка (Clipboard)"));
+    QCOMPARE(Parts(window).metaTowBox->text(), QString("Есть МетаТехнлогия"));
+    QCOMPARE(Parts(window).speedLabel->text(), QString("Скорость = "));
+    QCOMPARE(Parts(window).metaTowLabel->text(), QString("Значение Метатехнологии (буксировка) = "));
+    QCOMPARE(Parts(window).fleetBox->title(), QString("Гипотетический флот : "));
+    QCOMPARE(Parts(window).notebook->count(), 1);
+    QCOMPARE(Parts(window).notebook->tabText(0), QString("Расчет"));
+    QCOMPARE(Parts(window).calculateButton->toolTip(), QString("Расчет"));
+    QCOMPARE(Parts(window).watchDelay->toolTip(), QString("Таймер (задержка)"));
+    QVERIFY(Parts(window).aboutButton->toolTip().isEmpty());
+    QVERIFY(!Parts(window).aboutButton->icon().isNull());
+    QVERIFY(!Parts(window).calculateButton->icon().isNull());
+    QCOMPARE(Parts(window).aboutButton->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(Parts(window).calculateButton->focusPolicy(), Qt::NoFocus);
+    QVERIFY(Parts(window).speedField->isReadOnly());
+    QVERIFY(!Parts(window).watchBox->isChecked());
+    QCOMPARE(Parts(window).copyrightLabel->palette().color(QPalette::WindowText), QColor(0x80, 0x80, 0x80));
+    for (QWidget* w :
+         {static_cast<QWidget*>(Parts(window).speedField), static_cast<QWidget*>(Parts(window).metaTowField),
+          static_cast<QWidget*>(Parts(window).watchDelay), static_cast<QWidget*>(Parts(window).fleetGrid)})
         QCOMPARE(w->palette().color(QPalette::Base), QColor(0xC0, 0xC0, 0xC0));
 
     // First start in an empty folder.
-    QCOMPARE(Parts(form).speedField->text(), QString("0.00"));
-    QCOMPARE(Parts(form).metaTowField->text(), QString("1"));
-    QCOMPARE(Parts(form).watchDelay->Text(), QString("100"));
+    QCOMPARE(Parts(window).speedField->text(), QString("0.00"));
+    QCOMPARE(Parts(window).metaTowField->text(), QString("1"));
+    QCOMPARE(Parts(window).watchDelay->Text(), QString("100"));
     QCOMPARE(f.Grid().RowCount(), 2);
     QCOMPARE(f.Cell(0, 1), QString("1"));
-    QVERIFY(form.Grid().Editing);
+    QVERIFY(Inside(window).Grid().Editing);
 }
 
-void TestTForm1::menuItems_data()
+void TestMainWindow::menuItems_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("caption");
@@ -298,83 +303,83 @@ void TestTForm1::menuItems_data()
                                       << "Очистить ВСЮ таблицу" << QKeySequence(Qt::CTRL | Qt::Key_F8);
 }
 
-void TestTForm1::menuItems()
+void TestMainWindow::menuItems()
 {
     QFETCH(QString, name);
     QFETCH(QString, caption);
     QFETCH(QKeySequence, key);
     Fixture f;
-    MainWindow& form = f.Make();
+    MainWindow& window = f.Make();
     QStringList order;
-    for (QAction* a : form.tableMenu->actions()) order << a->objectName() + (a->isSeparator() ? "-" : "");
+    for (QAction* a : Parts(window).tableMenu->actions()) order << a->objectName() + (a->isSeparator() ? "-" : "");
     QCOMPARE(order, QStringList({"addRowAction", "pasteAction", "clearRowAction", "deleteLastRowAction",
                                  "reportSeparator-", "reportAction", "clearTableSeparator-", "clearTableAction"}));
-    QCOMPARE(Parts(form).fleetGrid->PopupMenu(), form.tableMenu);
+    QCOMPARE(Parts(window).fleetGrid->PopupMenu(), Parts(window).tableMenu);
 
-    auto* action = form.findChild<QAction*>(name);
+    auto* action = window.findChild<QAction*>(name);
     QVERIFY(action);
     QCOMPARE(action->text(), caption);
     QCOMPARE(action->shortcut(), key);
     QCOMPARE(action->shortcutContext(), Qt::WidgetWithChildrenShortcut);
-    QVERIFY(Parts(form).fleetGrid->actions().contains(action));
+    QVERIFY(Parts(window).fleetGrid->actions().contains(action));
 }
 
-void TestTForm1::focusCycle()
+void TestMainWindow::focusCycle()
 {
     Fixture f;
-    MainWindow& form = f.Shown();
+    MainWindow& window = f.Shown();
     QList<QWidget*> cycle;
-    QWidget* w = Parts(form).watchBox;
+    QWidget* w = Parts(window).watchBox;
     do {
-        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(&form) && w->isEnabled() && !w->focusProxy())
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(&window) && w->isEnabled() && !w->focusProxy())
             cycle << w;
         w = w->nextInFocusChain();
-    } while (w != Parts(form).watchBox && cycle.size() < 20);
-    const QList<QWidget*> expected = {Parts(form).watchBox,   Parts(form).watchDelay,   Parts(form).fleetGrid,
-                                      Parts(form).speedField, Parts(form).metaTowField, Parts(form).metaTowBox};
+    } while (w != Parts(window).watchBox && cycle.size() < 20);
+    const QList<QWidget*> expected = {Parts(window).watchBox,   Parts(window).watchDelay,   Parts(window).fleetGrid,
+                                      Parts(window).speedField, Parts(window).metaTowField, Parts(window).metaTowBox};
     QCOMPARE(cycle, expected);
 
     // Tab in the grid reaches speedField, which hands the focus straight back.
-    Parts(form).fleetGrid->setFocus();
-    QTest::keyClick(Parts(form).fleetGrid, Qt::Key_Tab);
-    QCOMPARE(Focus(), Parts(form).fleetGrid);
+    Parts(window).fleetGrid->setFocus();
+    QTest::keyClick(Parts(window).fleetGrid, Qt::Key_Tab);
+    QCOMPARE(Focus(), Parts(window).fleetGrid);
     // Backwards from watchBox to metaTowBox.
-    Parts(form).watchBox->setFocus();
-    QTest::keyClick(Parts(form).watchBox, Qt::Key_Tab, Qt::ShiftModifier);
-    QCOMPARE(Focus(), Parts(form).metaTowBox);
+    Parts(window).watchBox->setFocus();
+    QTest::keyClick(Parts(window).watchBox, Qt::Key_Tab, Qt::ShiftModifier);
+    QCOMPARE(Focus(), Parts(window).metaTowBox);
 }
 
-void TestTForm1::startFocusAndFirstTick()
+void TestMainWindow::startFocusAndFirstTick()
 {
     Fixture f;
-    MainWindow& form = f.Shown();
-    QCOMPARE(Focus(), Parts(form).watchBox);
-    QVERIFY(form.watchTimer->IsEnabled());
-    QCOMPARE(form.watchTimer->Interval(), 500);
+    MainWindow& window = f.Shown();
+    QCOMPARE(Focus(), Parts(window).watchBox);
+    QVERIFY(Parts(window).watchTimer->IsEnabled());
+    QCOMPARE(Parts(window).watchTimer->Interval(), 500);
 
     // Half a second later the first tick has put the focus into the grid.
-    QTRY_COMPARE_WITH_TIMEOUT(Focus(), static_cast<QWidget*>(Parts(form).fleetGrid), 3000);
-    QCOMPARE(form.watchTimer->Interval(), 100);
-    QVERIFY(form.watchTimer->IsEnabled());
+    QTRY_COMPARE_WITH_TIMEOUT(Focus(), static_cast<QWidget*>(Parts(window).fleetGrid), 3000);
+    QCOMPARE(Parts(window).watchTimer->Interval(), 100);
+    QVERIFY(Parts(window).watchTimer->IsEnabled());
 
     // Later ticks leave the focus where the user put it.
-    Parts(form).metaTowField->setFocus();
-    form.OnWatchTick();
-    QCOMPARE(Focus(), Parts(form).metaTowField);
+    Parts(window).metaTowField->setFocus();
+    Inside(window).OnWatchTick();
+    QCOMPARE(Focus(), Parts(window).metaTowField);
 }
 
-void TestTForm1::speedFieldHandsTheFocusToTheGrid()
+void TestMainWindow::speedFieldHandsTheFocusToTheGrid()
 {
     Fixture f;
-    MainWindow& form = f.Shown();
-    Parts(form).speedField->setFocus();
-    QCOMPARE(Focus(), Parts(form).fleetGrid);
-    Parts(form).metaTowField->setFocus();
-    QTest::mouseClick(Parts(form).speedField, Qt::LeftButton);
-    QCOMPARE(Focus(), Parts(form).fleetGrid);
+    MainWindow& window = f.Shown();
+    Parts(window).speedField->setFocus();
+    QCOMPARE(Focus(), Parts(window).fleetGrid);
+    Parts(window).metaTowField->setFocus();
+    QTest::mouseClick(Parts(window).speedField, Qt::LeftButton);
+    QCOMPARE(Focus(), Parts(window).fleetGrid);
 }
 
-void TestTForm1::shortcutsActOnlyInTheGrid_data()
+void TestMainWindow::shortcutsActOnlyInTheGrid_data()
 {
     QTest::addColumn<QString>("target");
     QTest::addColumn<int>("key");
@@ -396,7 +401,7 @@ void TestTForm1::shortcutsActOnlyInTheGrid_data()
     QTest::newRow("Shift+F5 in the grid") << "fleetGrid" << int(Qt::Key_F5) << int(Qt::ShiftModifier) << "told";
 }
 
-void TestTForm1::shortcutsActOnlyInTheGrid()
+void TestMainWindow::shortcutsActOnlyInTheGrid()
 {
     QFETCH(QString, target);
     QFETCH(int, key);
@@ -404,21 +409,21 @@ void TestTForm1::shortcutsActOnlyInTheGrid()
     QFETCH(QString, effect);
 
     Fixture f;
-    MainWindow& form = f.Shown();
-    form.watchTimer->Disable();
-    form.firstTick = false;
+    MainWindow& window = f.Shown();
+    Parts(window).watchTimer->Disable();
+    Inside(window).firstTick() = false;
     f.Grid().SetRowCount(3);
     f.Grid().SetCell(ColShipName, 1, "keep");
     f.Grid().SetRow(1);
     f.seen.confirmAnswer = false;
 
     if (target == "editor") {
-        Parts(form).fleetGrid->setFocus();
+        Parts(window).fleetGrid->setFocus();
         f.Grid().SetCurrent(ColText, 2);
-        QTest::keyClick(Parts(form).fleetGrid, Qt::Key_X);
-        QVERIFY(Parts(form).fleetGrid->isAncestorOf(Focus()));
+        QTest::keyClick(Parts(window).fleetGrid, Qt::Key_X);
+        QVERIFY(Parts(window).fleetGrid->isAncestorOf(Focus()));
     } else {
-        form.findChild<QWidget*>(target)->setFocus();
+        window.findChild<QWidget*>(target)->setFocus();
     }
     QWidget* receiver = Focus();
     QVERIFY(receiver);
@@ -438,50 +443,50 @@ void TestTForm1::shortcutsActOnlyInTheGrid()
     QCOMPARE(seen, effect);
 }
 
-void TestTForm1::timerStopsAndRestarts()
+void TestMainWindow::timerStopsAndRestarts()
 {
     Fixture f;
-    MainWindow& form = f.Shown();
-    form.OnWatchTick();  // past the first tick
+    MainWindow& window = f.Shown();
+    Inside(window).OnWatchTick();  // past the first tick
 
-    Parts(form).watchDelay->setFocus();
-    QVERIFY(!form.watchTimer->IsEnabled());
-    Parts(form).metaTowField->setFocus();
-    QVERIFY(form.watchTimer->IsEnabled());
+    Parts(window).watchDelay->setFocus();
+    QVERIFY(!Parts(window).watchTimer->IsEnabled());
+    Parts(window).metaTowField->setFocus();
+    QVERIFY(Parts(window).watchTimer->IsEnabled());
 
     bool activeInsideAbout = true;
-    f.seen.onAbout = [&] { activeInsideAbout = form.watchTimer->IsEnabled(); };
-    QTest::mouseClick(Parts(form).aboutButton, Qt::LeftButton);
+    f.seen.onAbout = [&] { activeInsideAbout = Parts(window).watchTimer->IsEnabled(); };
+    QTest::mouseClick(Parts(window).aboutButton, Qt::LeftButton);
     QCOMPARE(f.seen.abouts, 1);
     QVERIFY(!activeInsideAbout);
-    QVERIFY(form.watchTimer->IsEnabled());
-    QCOMPARE(Focus(), Parts(form).fleetGrid);
+    QVERIFY(Parts(window).watchTimer->IsEnabled());
+    QCOMPARE(Focus(), Parts(window).fleetGrid);
 
-    Parts(form).metaTowField->setFocus();
-    QTest::mouseClick(Parts(form).watchBox, Qt::LeftButton);
-    QVERIFY(form.watchTimer->IsEnabled());
-    QCOMPARE(Focus(), Parts(form).fleetGrid);
+    Parts(window).metaTowField->setFocus();
+    QTest::mouseClick(Parts(window).watchBox, Qt::LeftButton);
+    QVERIFY(Parts(window).watchTimer->IsEnabled());
+    QCOMPARE(Focus(), Parts(window).fleetGrid);
 
     // A tick stops the timer while it works and starts it again at the end.
-    form.OnWatchTick();
-    QVERIFY(form.watchTimer->IsEnabled());
+    Inside(window).OnWatchTick();
+    QVERIFY(Parts(window).watchTimer->IsEnabled());
 }
 
-void TestTForm1::newDelayTakesEffectOneTickLate()
+void TestMainWindow::newDelayTakesEffectOneTickLate()
 {
     Fixture f;
-    MainWindow& form = f.Shown();
-    form.OnWatchTick();
-    QCOMPARE(form.watchTimer->Interval(), 100);
-    Parts(form).watchDelay->setFocus();
-    Parts(form).watchDelay->SetText("300");
-    Parts(form).metaTowField->setFocus();
-    QCOMPARE(form.watchTimer->Interval(), 100);  // the wait already running keeps the old delay
-    form.OnWatchTick();
-    QCOMPARE(form.watchTimer->Interval(), 300);
+    MainWindow& window = f.Shown();
+    Inside(window).OnWatchTick();
+    QCOMPARE(Parts(window).watchTimer->Interval(), 100);
+    Parts(window).watchDelay->setFocus();
+    Parts(window).watchDelay->SetText("300");
+    Parts(window).metaTowField->setFocus();
+    QCOMPARE(Parts(window).watchTimer->Interval(), 100);  // the wait already running keeps the old delay
+    Inside(window).OnWatchTick();
+    QCOMPARE(Parts(window).watchTimer->Interval(), 300);
 }
 
-void TestTForm1::failedLoadLeavesTheTimerOff()
+void TestMainWindow::failedLoadLeavesTheTimerOff()
 {
     Fixture f;
     QVERIFY(QDir(f.dir.path()).mkdir("~2.col"));  // exists but cannot be read
@@ -490,21 +495,21 @@ void TestTForm1::failedLoadLeavesTheTimerOff()
     ini.write("[RESULT]\r\nRowCount=4\r\nSpeedFleet=7.500\r\n");
     ini.close();
 
-    MainWindow& form = f.Make();
+    MainWindow& window = f.Make();
     QCOMPARE(f.seen.errors.size(), 1);
     QVERIFY2(f.seen.errors[0].contains("~2.col"), qPrintable(f.seen.errors[0]));
-    QVERIFY(!form.watchTimer->IsEnabled());
-    QCOMPARE(Parts(form).speedField->text(), QString("7.500"));
+    QVERIFY(!Parts(window).watchTimer->IsEnabled());
+    QCOMPARE(Parts(window).speedField->text(), QString("7.500"));
     QCOMPARE(f.Grid().RowCount(), 4);
     // Leaving the delay field is one of the ways the timer comes back.
-    form.show();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
-    Parts(form).watchDelay->setFocus();
-    Parts(form).metaTowField->setFocus();
-    QVERIFY(form.watchTimer->IsEnabled());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    Parts(window).watchDelay->setFocus();
+    Parts(window).metaTowField->setFocus();
+    QVERIFY(Parts(window).watchTimer->IsEnabled());
 }
 
-void TestTForm1::delayFieldOnLeaving_data()
+void TestMainWindow::delayFieldOnLeaving_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
@@ -523,28 +528,28 @@ void TestTForm1::delayFieldOnLeaving_data()
                                      << "abc" << 55;
 }
 
-void TestTForm1::delayFieldOnLeaving()
+void TestMainWindow::delayFieldOnLeaving()
 {
     QFETCH(QString, typed);
     QFETCH(QString, shown);
     QFETCH(int, delay);
     Fixture f;
-    MainWindow& form = f.Shown();
-    Parts(form).watchDelay->setFocus();
-    Parts(form).watchDelay->SetText(typed);
-    Parts(form).metaTowField->setFocus();
-    QCOMPARE(Parts(form).watchDelay->Text(), shown);
-    QCOMPARE(Parts(form).watchDelay->Value(), delay);
-    QVERIFY(form.watchTimer->IsEnabled());
-    form.OnWatchTick();
-    QCOMPARE(form.watchTimer->Interval(), delay);
+    MainWindow& window = f.Shown();
+    Parts(window).watchDelay->setFocus();
+    Parts(window).watchDelay->SetText(typed);
+    Parts(window).metaTowField->setFocus();
+    QCOMPARE(Parts(window).watchDelay->Text(), shown);
+    QCOMPARE(Parts(window).watchDelay->Value(), delay);
+    QVERIFY(Parts(window).watchTimer->IsEnabled());
+    Inside(window).OnWatchTick();
+    QCOMPARE(Parts(window).watchTimer->Interval(), delay);
 }
 
-void TestTForm1::delayFieldKeyboardPasteAndSteps()
+void TestMainWindow::delayFieldKeyboardPasteAndSteps()
 {
     Fixture f;
-    MainWindow& form = f.Shown();
-    DelaySpinBox* spin = Parts(form).watchDelay;
+    MainWindow& window = f.Shown();
+    DelaySpinBox* spin = Parts(window).watchDelay;
     spin->setFocus();
     spin->SetText("");
     QTest::keyClicks(spin, "a1b.-+x");
@@ -573,53 +578,53 @@ void TestTForm1::delayFieldKeyboardPasteAndSteps()
     QCOMPARE(spin->Text(), QString("101"));
 }
 
-void TestTForm1::rowCommandsThroughTheMenu()
+void TestMainWindow::rowCommandsThroughTheMenu()
 {
     Fixture f;
-    MainWindow& form = f.Make();
-    Parts(form).addRowAction->trigger();
+    MainWindow& window = f.Make();
+    Parts(window).addRowAction->trigger();
     QCOMPARE(f.Grid().RowCount(), 3);
     QCOMPARE(f.Cell(0, 2), QString("2"));
 
     f.SetRow(2, {"Scout", "4"});
     f.Grid().SetRow(2);
-    Parts(form).clearRowAction->trigger();
+    Parts(window).clearRowAction->trigger();
     QCOMPARE(f.Cell(ColShipName, 2), QString());
     QCOMPARE(f.Cell(0, 2), QString("2"));
 
-    Parts(form).deleteLastRowAction->trigger();
+    Parts(window).deleteLastRowAction->trigger();
     QCOMPARE(f.Grid().RowCount(), 2);
-    Parts(form).deleteLastRowAction->trigger();  // one data row left: nothing happens
+    Parts(window).deleteLastRowAction->trigger();  // one data row left: nothing happens
     QCOMPARE(f.Grid().RowCount(), 2);
 
-    Parts(form).addRowAction->trigger();
-    Parts(form).addRowAction->trigger();
+    Parts(window).addRowAction->trigger();
+    Parts(window).addRowAction->trigger();
     f.SetRow(3, {"Big"});
     f.seen.confirmAnswer = false;
-    Parts(form).clearTableAction->trigger();
+    Parts(window).clearTableAction->trigger();
     QCOMPARE(f.seen.confirms, QStringList({"Вы желаете удалисть ВСЕ из таблицы ?"}));
     QCOMPARE(f.Grid().RowCount(), 4);
     f.seen.confirmAnswer = true;
-    Parts(form).clearTableAction->trigger();
+    Parts(window).clearTableAction->trigger();
     QCOMPARE(f.Grid().RowCount(), 2);
     QCOMPARE(f.Cell(0, 1), QString("1"));
-    Parts(form).addRowAction->trigger();
+    Parts(window).addRowAction->trigger();
     QCOMPARE(f.Cell(ColShipName, 2), QString());  // nothing of the old row 2 is back
 }
 
-void TestTForm1::calculationShowsSavesAndFocuses()
+void TestMainWindow::calculationShowsSavesAndFocuses()
 {
     Fixture f;
-    MainWindow& form = f.Shown();
+    MainWindow& window = f.Shown();
     f.Grid().SetRowCount(3);
     f.SetRow(1, {"A", "2", "10", "5", "2"});
     f.SetRow(2, {"B", "1", "20", "4", "1.5"});
     f.Grid().SetCell(0, 2, "2");
-    Parts(form).metaTowField->setFocus();
+    Parts(window).metaTowField->setFocus();
 
-    QTest::mouseClick(Parts(form).calculateButton, Qt::LeftButton);
+    QTest::mouseClick(Parts(window).calculateButton, Qt::LeftButton);
     QVERIFY2(f.seen.errors.isEmpty(), qPrintable(f.seen.errors.join('\n')));
-    QCOMPARE(Parts(form).speedField->text(), QString("13.000"));
+    QCOMPARE(Parts(window).speedField->text(), QString("13.000"));
     QCOMPARE(f.Cell(ColShipSpeed, 1), QString("20.000"));
     QCOMPARE(f.Cell(ColShipSpeed, 2), QString("6.000"));
     QCOMPARE(f.Grid().RowCount(), 4);
@@ -627,7 +632,7 @@ void TestTForm1::calculationShowsSavesAndFocuses()
     for (int c = 0; c < 8; ++c) summary << f.Cell(c, 3);
     QCOMPARE(summary, QStringList({"RES", "-", "3", "40.000", "14.000", "-", "13.000", "-"}));
     QCOMPARE(f.Grid().Row(), 3);
-    QCOMPARE(Focus(), Parts(form).fleetGrid);
+    QCOMPARE(Focus(), Parts(window).fleetGrid);
 
     QCOMPARE(f.Read("~0.col"), QByteArray("N\r\n1\r\n2\r\nRES\r\n"));
     QVERIFY(QFile::exists(f.Path("~7.col")));
@@ -635,91 +640,91 @@ void TestTForm1::calculationShowsSavesAndFocuses()
     QVERIFY2(ini.contains("RowCount=4") && ini.contains("SpeedFleet=13.000"), ini.constData());
 }
 
-void TestTForm1::commandsTakeTheCellBeingTyped()
+void TestMainWindow::commandsTakeTheCellBeingTyped()
 {
     Fixture f;
-    MainWindow& form = f.Shown();
-    form.watchTimer->Disable();
+    MainWindow& window = f.Shown();
+    Parts(window).watchTimer->Disable();
     f.SetRow(1, {"A", "", "10", "5", "2"});
-    Parts(form).fleetGrid->setFocus();
+    Parts(window).fleetGrid->setFocus();
     f.Grid().SetCurrent(ColShipCount, 1);
     QTest::keyClick(Focus(), Qt::Key_7);
-    QVERIFY(Parts(form).fleetGrid->isAncestorOf(Focus()));  // still typing
-    QTest::mouseClick(Parts(form).calculateButton, Qt::LeftButton);
+    QVERIFY(Parts(window).fleetGrid->isAncestorOf(Focus()));  // still typing
+    QTest::mouseClick(Parts(window).calculateButton, Qt::LeftButton);
     QCOMPARE(f.Cell(ColShipCount, 2), QString("7"));  // the summary counts the ships just typed
 
     // Closing the window while a cell is typed into saves what was typed.
     f.Grid().SetCurrent(ColShipName, 1);
     QTest::keyClick(Focus(), Qt::Key_B);
-    QVERIFY(form.close());
+    QVERIFY(window.close());
     QCOMPARE(f.Read("~1.col"), QByteArray("NameShip\r\nb\r\n-\r\n"));
 }
 
-void TestTForm1::arithmeticErrorStopsBeforeTheSave()
+void TestMainWindow::arithmeticErrorStopsBeforeTheSave()
 {
     Fixture f;
-    MainWindow& form = f.Shown();
+    MainWindow& window = f.Shown();
     f.SetRow(1, {"A", "1", "10", "5", "0"});
-    Parts(form).metaTowBox->setChecked(true);
-    Parts(form).metaTowField->setText("3");
-    Parts(form).speedField->setText("5.000");
-    Parts(form).metaTowField->setFocus();
-    form.Calculate();
+    Parts(window).metaTowBox->setChecked(true);
+    Parts(window).metaTowField->setText("3");
+    Parts(window).speedField->setText("5.000");
+    Parts(window).metaTowField->setFocus();
+    Inside(window).Calculate();
     QCOMPARE(f.seen.errors.size(), 1);
-    QCOMPARE(Parts(form).speedField->text(), QString("0.000"));
+    QCOMPARE(Parts(window).speedField->text(), QString("0.000"));
     QCOMPARE(f.Grid().RowCount(), 2);  // no summary row
     QVERIFY(!QFile::exists(f.Path("~0.col")));
     QVERIFY(!QFile::exists(f.Path("wMorvane.ini")));
-    QCOMPARE(Focus(), Parts(form).metaTowField);
+    QCOMPARE(Focus(), Parts(window).metaTowField);
 }
 
-void TestTForm1::failedSaveAfterCalculationSkipsTheFocus()
+void TestMainWindow::failedSaveAfterCalculationSkipsTheFocus()
 {
     Fixture f;
-    MainWindow& form = f.Shown();
+    MainWindow& window = f.Shown();
     QVERIFY(QDir(f.dir.path()).mkdir("~0.col"));
     f.SetRow(1, {"A", "2", "10", "5", "2"});
-    Parts(form).metaTowField->setFocus();
-    form.Calculate();
+    Parts(window).metaTowField->setFocus();
+    Inside(window).Calculate();
     QCOMPARE(f.seen.errors.size(), 1);
     QVERIFY2(f.seen.errors[0].contains("~0.col"), qPrintable(f.seen.errors[0]));
-    QCOMPARE(Parts(form).speedField->text(), QString("20.000"));  // the result stays
+    QCOMPARE(Parts(window).speedField->text(), QString("20.000"));  // the result stays
     QCOMPARE(f.Cell(0, 2), QString("RES"));
-    QCOMPARE(Focus(), Parts(form).metaTowField);
+    QCOMPARE(Focus(), Parts(window).metaTowField);
 }
 
-void TestTForm1::closeKeepsTheWindowWhenASaveFails()
+void TestMainWindow::closeKeepsTheWindowWhenASaveFails()
 {
     Fixture f;
-    MainWindow& form = f.Shown();
+    MainWindow& window = f.Shown();
     QVERIFY(QDir(f.dir.path()).mkdir("~3.col"));
-    QVERIFY(!form.close());
-    QVERIFY(form.isVisible());
+    QVERIFY(!window.close());
+    QVERIFY(window.isVisible());
     QCOMPARE(f.seen.errors.size(), 1);
     QVERIFY2(f.seen.errors[0].contains("~3.col"), qPrintable(f.seen.errors[0]));
-    QVERIFY(!form.close());  // every attempt runs the save again
+    QVERIFY(!window.close());  // every attempt runs the save again
     QCOMPARE(f.seen.errors.size(), 2);
 
     QVERIFY(QDir(f.dir.path()).rmdir("~3.col"));
-    QVERIFY(form.close());
-    QVERIFY(!form.isVisible());
-    QVERIFY(!form.watchTimer->IsEnabled());
+    QVERIFY(window.close());
+    QVERIFY(!window.isVisible());
+    QVERIFY(!Parts(window).watchTimer->IsEnabled());
     QCOMPARE(f.Read("~3.col"), QByteArray("MassShip\r\n0\r\n"));  // blank cells were filled
     const QByteArray ini = f.Read("wMorvane.ini");
     QVERIFY2(ini.contains("[COMMON]") && ini.contains("DateClosePrg="), ini.constData());
 }
 
-void TestTForm1::pasteOfTheWorkedExample()
+void TestMainWindow::pasteOfTheWorkedExample()
 {
     Fixture f;
-    MainWindow& form = f.Make();
+    MainWindow& window = f.Make();
     f.Grid().SetRowCount(3);
     f.SetRow(1, {"Old", "1"});
     f.Grid().SetCell(0, 2, "RES");
     f.SetRow(2, {"-", "1", "10.000"});
     SetClipboard(Lines({kHeader, "3 5 Cruiser 99.5 2.5 0.5 12.5 F1 IN_ORBIT Rx", "4 2 Scout 10 1 0 20 in_space Rx",
                         "     2 Scout 10 0 0 0 IN_SPACE Rx", "Total 7"}));
-    Parts(form).pasteAction->trigger();
+    Parts(window).pasteAction->trigger();
     QVERIFY(f.seen.messages.isEmpty());
 
     QCOMPARE(f.Grid().RowCount(), 7);
@@ -742,10 +747,10 @@ void TestTForm1::pasteOfTheWorkedExample()
     }
     QCOMPARE(f.Grid().Row(), 6);
     QVERIFY(ClipboardText().isEmpty());
-    QCOMPARE(form.columnMap.ColRace, 10);
+    QCOMPARE(Inside(window).columnMap().ColRace, 10);
 }
 
-void TestTForm1::pasteRefusals_data()
+void TestMainWindow::pasteRefusals_data()
 {
     QTest::addColumn<QString>("clipboard");
     QTest::addColumn<QString>("message");
@@ -757,22 +762,22 @@ void TestTForm1::pasteRefusals_data()
     QTest::newRow("header on line 2") << "\r\n" + kHeader << "Незнакомые данные !!!";
 }
 
-void TestTForm1::pasteRefusals()
+void TestMainWindow::pasteRefusals()
 {
     QFETCH(QString, clipboard);
     QFETCH(QString, message);
     Fixture f;
-    MainWindow& form = f.Make();
+    MainWindow& window = f.Make();
     f.Grid().SetCell(0, 1, "RES");
     if (!clipboard.isEmpty()) SetClipboard(clipboard);
-    Parts(form).pasteAction->trigger();
+    Parts(window).pasteAction->trigger();
     QCOMPARE(f.seen.messages, QStringList({message}));
     QCOMPARE(f.Grid().RowCount(), 2);
     QCOMPARE(f.Cell(0, 1), QString("RES"));  // the table is not touched
     QVERIFY(ClipboardText().isEmpty());
 }
 
-void TestTForm1::pasteTakesTheCellBeingTyped_data()
+void TestMainWindow::pasteTakesTheCellBeingTyped_data()
 {
     QTest::addColumn<int>("typedRow");
     QTest::addColumn<QString>("clipboard");
@@ -798,7 +803,7 @@ void TestTForm1::pasteTakesTheCellBeingTyped_data()
         << 1 << copy << "keys" << true << QStringList({"typed", "", pasted}) << QStringList();
 }
 
-void TestTForm1::pasteTakesTheCellBeingTyped()
+void TestMainWindow::pasteTakesTheCellBeingTyped()
 {
     QFETCH(int, typedRow);
     QFETCH(QString, clipboard);
@@ -807,18 +812,18 @@ void TestTForm1::pasteTakesTheCellBeingTyped()
     QFETCH(QStringList, texts);
     QFETCH(QStringList, messages);
     Fixture f;
-    MainWindow& form = f.Shown();
-    form.watchTimer->Disable();
-    form.firstTick = false;
-    if (yieldEachStep) form.pasteYieldMs = 0;
+    MainWindow& window = f.Shown();
+    Parts(window).watchTimer->Disable();
+    Inside(window).firstTick() = false;
+    if (yieldEachStep) Inside(window).pasteYieldMs() = 0;
     f.Grid().SetRowCount(3);
     f.SetRow(1, {"Old", "1"});
     f.Grid().SetCell(0, 2, "RES");
     f.SetRow(2, {"-", "1", "10.000"});
-    Parts(form).fleetGrid->setFocus();
+    Parts(window).fleetGrid->setFocus();
     f.Grid().SetCurrent(ColText, typedRow);
-    QTest::keyClick(Parts(form).fleetGrid, Qt::Key_T);      // opens the cell editor
-    QVERIFY(Parts(form).fleetGrid->isAncestorOf(Focus()));  // still typing
+    QTest::keyClick(Parts(window).fleetGrid, Qt::Key_T);      // opens the cell editor
+    QVERIFY(Parts(window).fleetGrid->isAncestorOf(Focus()));  // still typing
     QTest::keyClicks(Focus(), "yped");
     SetClipboard(clipboard);
 
@@ -828,8 +833,8 @@ void TestTForm1::pasteTakesTheCellBeingTyped()
         if (ClipboardText().isEmpty()) typedAtRead = f.Cell(ColText, typedRow);
     });
     if (start == "watch") {
-        Parts(form).watchBox->setChecked(true);
-        form.OnWatchTick();
+        Parts(window).watchBox->setChecked(true);
+        Inside(window).OnWatchTick();
     } else {
         QTest::keyClick(Focus(), Qt::Key_F5, Qt::ShiftModifier);
     }
@@ -839,7 +844,7 @@ void TestTForm1::pasteTakesTheCellBeingTyped()
 
     // Whatever the keys and the focus do next, an editor left open would write its text now.
     QTest::keyClick(Focus(), Qt::Key_Return);
-    Parts(form).calculateButton->setFocus();
+    Parts(window).calculateButton->setFocus();
     QCoreApplication::processEvents();
     QStringList gotTexts;
     for (int r = 1; r < f.Grid().RowCount(); ++r) gotTexts << f.Cell(ColText, r);
@@ -847,12 +852,12 @@ void TestTForm1::pasteTakesTheCellBeingTyped()
     QCOMPARE(f.Cell(ColShipName, 1), QString("Old"));
 }
 
-void TestTForm1::pastesNeverInterleave()
+void TestMainWindow::pastesNeverInterleave()
 {
     Fixture f;
-    MainWindow& form = f.Shown();
-    form.watchTimer->Disable();
-    form.pasteYieldMs = 0;  // let the window take input after every step
+    MainWindow& window = f.Shown();
+    Parts(window).watchTimer->Disable();
+    Inside(window).pasteYieldMs() = 0;  // let the window take input after every step
     const QString first = Lines(
         {kHeader, "1 1 Alpha 1 1 0 1 F IN_ORBIT R", "2 1 Beta 1 1 0 1 F IN_ORBIT R", "3 1 Gamma 1 1 0 1 F IN_ORBIT R"});
     const QString second = Lines({kHeader, "9 1 Other 1 1 0 1 F IN_ORBIT R"});
@@ -862,124 +867,156 @@ void TestTForm1::pastesNeverInterleave()
     // and the watch ticks.
     bool pastingThen = false;
     auto once = std::make_shared<QMetaObject::Connection>();
-    *once = connect(Parts(form).fleetGrid->Model(), &QAbstractItemModel::rowsInserted, this, [&, once] {
+    *once = connect(Parts(window).fleetGrid->Model(), &QAbstractItemModel::rowsInserted, this, [&, once] {
         disconnect(*once);
         QTimer::singleShot(0, this, [&] {
-            pastingThen = form.Pasting();
+            pastingThen = Inside(window).Pasting();
             SetClipboard(second);
-            Parts(form).pasteAction->trigger();
-            Parts(form).watchBox->setChecked(true);
-            form.OnWatchTick();
+            Parts(window).pasteAction->trigger();
+            Parts(window).watchBox->setChecked(true);
+            Inside(window).OnWatchTick();
         });
     });
-    Parts(form).pasteAction->trigger();
+    Parts(window).pasteAction->trigger();
     QVERIFY(pastingThen);
     QStringList names;
     for (int r = 1; r < f.Grid().RowCount(); ++r) names << f.Cell(ColShipName, r);
     QCOMPARE(names, QStringList({"", "Alpha", "Beta", "Gamma"}));
     QCOMPARE(ClipboardText(), second);  // left for the next paste
 
-    Parts(form).pasteAction->trigger();
+    Parts(window).pasteAction->trigger();
     QCOMPARE(f.Cell(ColShipName, 5), QString("Other"));
 }
 
-void TestTForm1::rowDeletedDuringAPasteGetsNoCells()
+// F9 and the calculator while the paste waits for the window: no summary row lands among the rows,
+// none is written over; the calculation after the paste appends one, last.
+void TestMainWindow::calculationWaitsForThePaste()
 {
     Fixture f;
-    MainWindow& form = f.Shown();
-    form.watchTimer->Disable();
-    form.pasteYieldMs = 0;
+    MainWindow& window = f.Shown();
+    Parts(window).watchTimer->Disable();
+    Inside(window).pasteYieldMs() = 0;
+    SetClipboard(Lines({kHeader, "1 1 Alpha 1 1 0 1 F IN_ORBIT R", "2 1 Beta 1 1 0 1 F IN_ORBIT R",
+                        "3 1 Gamma 1 1 0 1 F IN_ORBIT R"}));
+    int pressed = 0;
+    const auto press = connect(Parts(window).fleetGrid->Model(), &QAbstractItemModel::rowsInserted, this, [&] {
+        QTimer::singleShot(0, this, [&] {
+            if (!Inside(window).Pasting()) return;
+            ++pressed;
+            QTest::keyClick(Parts(window).fleetGrid, Qt::Key_F9);
+            Parts(window).calculateButton->click();
+        });
+    });
+    Parts(window).pasteAction->trigger();
+    disconnect(press);
+    QVERIFY(pressed >= 2);
+    QVERIFY2(f.seen.errors.isEmpty(), qPrintable(f.seen.errors.join('\n')));
+    QStringList rows;
+    for (int r = 1; r < f.Grid().RowCount(); ++r) rows << f.Cell(0, r) + ":" + f.Cell(ColShipName, r);
+    QCOMPARE(rows, QStringList({"1:", "2:Alpha", "3:Beta", "4:Gamma"}));
+
+    Parts(window).calculateButton->click();
+    QVERIFY(IsSummaryRow(f.Grid()));
+    QCOMPARE(f.Grid().RowCount(), 6);
+}
+
+void TestMainWindow::rowDeletedDuringAPasteGetsNoCells()
+{
+    Fixture f;
+    MainWindow& window = f.Shown();
+    Parts(window).watchTimer->Disable();
+    Inside(window).pasteYieldMs() = 0;
     SetClipboard(Lines({kHeader, "1 1 Alpha 1 1 0 1 F IN_ORBIT R", "2 1 Beta 1 1 0 1 F IN_ORBIT R",
                         "3 1 Gamma 1 1 0 1 F IN_ORBIT R"}));
     // While the paste waits after adding the row of the first line, the user deletes that row
     // and adds one of his own at the same place.
     auto once = std::make_shared<QMetaObject::Connection>();
-    *once = connect(Parts(form).fleetGrid->Model(), &QAbstractItemModel::rowsInserted, this, [&, once] {
+    *once = connect(Parts(window).fleetGrid->Model(), &QAbstractItemModel::rowsInserted, this, [&, once] {
         disconnect(*once);
         QTimer::singleShot(0, this, [&] {
-            Parts(form).deleteLastRowAction->trigger();
-            Parts(form).addRowAction->trigger();
+            Parts(window).deleteLastRowAction->trigger();
+            Parts(window).addRowAction->trigger();
         });
     });
-    Parts(form).pasteAction->trigger();
+    Parts(window).pasteAction->trigger();
     QStringList names;
     for (int r = 1; r < f.Grid().RowCount(); ++r) names << f.Cell(0, r) + ":" + f.Cell(ColShipName, r);
     QCOMPARE(names, QStringList({"1:", "2:", "3:Beta", "4:Gamma"}));
 }
 
-void TestTForm1::reportThroughTheHook()
+void TestMainWindow::reportThroughTheHook()
 {
     Fixture f;
-    MainWindow& form = f.Make();
+    MainWindow& window = f.Make();
     f.SetRow(1, {"A", "", "10"});
 
     f.seen.saveAnswer.clear();  // cancelled
-    Parts(form).reportAction->trigger();
+    Parts(window).reportAction->trigger();
     QCOMPARE(f.Cell(ColShipCount, 1), QString());
     QCOMPARE(QDir(f.dir.path()).entryList(QDir::Files), QStringList());
 
     f.seen.saveAnswer = f.Path("rep.TXT");
-    Parts(form).reportAction->trigger();
+    Parts(window).reportAction->trigger();
     QVERIFY2(f.seen.errors.isEmpty(), qPrintable(f.seen.errors.join('\n')));
     QCOMPARE(f.Cell(ColShipCount, 1), QString("0"));
     const QByteArray report = f.Read("rep.TXT");
     QVERIFY2(report.startsWith("Vornex.   Date = "), report.constData());
 
     f.seen.saveAnswer = f.Path("no/such/folder/rep.TXT");
-    Parts(form).reportAction->trigger();
+    Parts(window).reportAction->trigger();
     QCOMPARE(f.seen.errors.size(), 1);
 }
 
-void TestTForm1::reportThroughTheRealDialog()
+void TestMainWindow::reportThroughTheRealDialog()
 {
     Fixture f;
     MainWindow::Dialogs hooks = Hooks(f.seen);
     hooks.saveFile = nullptr;  // the window's own reportDialog
-    MainWindow& form = f.Make(hooks);
-    form.show();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
+    MainWindow& window = f.Make(hooks);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
     // Start-up does not build a dialog that may never be opened.
-    QVERIFY(!form.reportDialog.Made());
-    QVERIFY(!form.findChild<QFileDialog*>());
-    QCOMPARE(form.reportDialog->defaultSuffix(), QString("TXT"));
-    QCOMPARE(form.findChildren<QFileDialog*>().size(), 1);
-    QCOMPARE(form.reportDialog->nameFilters(), QStringList({"Текстовые файлы (*.TXT)", "Все файлы (*)"}));
-    QCOMPARE(form.reportDialog->acceptMode(), QFileDialog::AcceptSave);
-    QVERIFY(form.reportDialog->testOption(QFileDialog::DontUseNativeDialog));
-    QVERIFY(!form.reportDialog->testOption(QFileDialog::DontConfirmOverwrite));
-    QCOMPARE(QDir(form.reportDialog->directory()).canonicalPath(), QDir(f.dir.path()).canonicalPath());
+    QVERIFY(!Inside(window).reportDialog().Made());
+    QVERIFY(!window.findChild<QFileDialog*>());
+    QCOMPARE(Inside(window).reportDialog()->defaultSuffix(), QString("TXT"));
+    QCOMPARE(window.findChildren<QFileDialog*>().size(), 1);
+    QCOMPARE(Inside(window).reportDialog()->nameFilters(), QStringList({"Текстовые файлы (*.TXT)", "Все файлы (*)"}));
+    QCOMPARE(Inside(window).reportDialog()->acceptMode(), QFileDialog::AcceptSave);
+    QVERIFY(Inside(window).reportDialog()->testOption(QFileDialog::DontUseNativeDialog));
+    QVERIFY(!Inside(window).reportDialog()->testOption(QFileDialog::DontConfirmOverwrite));
+    QCOMPARE(QDir(Inside(window).reportDialog()->directory()).canonicalPath(), QDir(f.dir.path()).canonicalPath());
 
     QString offered;
     auto answer = [&](bool accept) {
         QTimer::singleShot(50, this, [&, accept] {
-            QTRY_VERIFY(form.reportDialog->isVisible());
-            offered = form.reportDialog->selectedFiles().value(0);
+            QTRY_VERIFY(Inside(window).reportDialog()->isVisible());
+            offered = Inside(window).reportDialog()->selectedFiles().value(0);
             if (accept) {
-                auto* name = form.reportDialog->findChild<QLineEdit*>("fileNameEdit");
+                auto* name = Inside(window).reportDialog()->findChild<QLineEdit*>("fileNameEdit");
                 QVERIFY(name);
                 name->setText("report");
-                QMetaObject::invokeMethod(form.reportDialog, "accept");
+                QMetaObject::invokeMethod(Inside(window).reportDialog(), "accept");
             } else {
-                form.reportDialog->reject();
+                Inside(window).reportDialog()->reject();
             }
         });
     };
     answer(true);
-    Parts(form).reportAction->trigger();
+    Parts(window).reportAction->trigger();
     QVERIFY(QFile::exists(f.Path("report.TXT")));
 
     // The next time the dialog offers the name chosen last.
     QFile::remove(f.Path("report.TXT"));
     answer(false);
-    Parts(form).reportAction->trigger();
+    Parts(window).reportAction->trigger();
     QCOMPARE(QFileInfo(offered).fileName(), QString("report.TXT"));
     QVERIFY(!QFile::exists(f.Path("report.TXT")));
 }
 
-void TestTForm1::dateTimeHasNoTimeZone()
+void TestMainWindow::dateTimeHasNoTimeZone()
 {
     const QDateTime when(QDate(2024, 3, 5), QTime(13, 4, 5));
-    const QString text = MainWindow::DateTimeText(when);
+    const QString text = SystemDateTimeOf(when).Text();
     const QString date = QLocale::system().toString(when.date(), QLocale::ShortFormat);
     QVERIFY2(text.startsWith(date + " "), qPrintable(text));
     QVERIFY2(text.contains("04:05"), qPrintable(text));
@@ -987,45 +1024,45 @@ void TestTForm1::dateTimeHasNoTimeZone()
 }
 
 // The speed field hands the focus to the grid; on the way its text must not end up selected.
-void TestTForm1::speedFieldNeverLooksFocused()
+void TestMainWindow::speedFieldNeverLooksFocused()
 {
     Fixture f;
-    MainWindow& form = f.Shown();
-    Parts(form).speedField->setText("13.000");
-    const QColor highlight = Parts(form).speedField->palette().color(QPalette::Active, QPalette::Highlight);
+    MainWindow& window = f.Shown();
+    Parts(window).speedField->setText("13.000");
+    const QColor highlight = Parts(window).speedField->palette().color(QPalette::Active, QPalette::Highlight);
     auto looksPlain = [&](const char* how) {
-        QCOMPARE(Focus(), Parts(form).fleetGrid);
-        QVERIFY2(!Parts(form).speedField->hasSelectedText(), how);
-        QVERIFY2(CountNear(Parts(form).speedField->grab().toImage(), highlight) == 0, how);
+        QCOMPARE(Focus(), Parts(window).fleetGrid);
+        QVERIFY2(!Parts(window).speedField->hasSelectedText(), how);
+        QVERIFY2(CountNear(Parts(window).speedField->grab().toImage(), highlight) == 0, how);
     };
 
-    Parts(form).fleetGrid->setFocus();
-    QTest::keyClick(Parts(form).fleetGrid, Qt::Key_Tab);
+    Parts(window).fleetGrid->setFocus();
+    QTest::keyClick(Parts(window).fleetGrid, Qt::Key_Tab);
     looksPlain("Tab from the grid");
-    Parts(form).metaTowField->setFocus();
-    QTest::keyClick(Parts(form).metaTowField, Qt::Key_Tab, Qt::ShiftModifier);
+    Parts(window).metaTowField->setFocus();
+    QTest::keyClick(Parts(window).metaTowField, Qt::Key_Tab, Qt::ShiftModifier);
     looksPlain("Shift+Tab from the metatechnology field");
-    QTest::mouseDClick(Parts(form).speedField, Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseDClick(Parts(window).speedField, Qt::LeftButton, {}, QPoint(10, 10));
     looksPlain("a double click");
-    QTest::mousePress(Parts(form).speedField, Qt::LeftButton, {}, QPoint(2, 10));
-    QTest::mouseMove(Parts(form).speedField, QPoint(100, 10));
-    QTest::mouseRelease(Parts(form).speedField, Qt::LeftButton, {}, QPoint(100, 10));
+    QTest::mousePress(Parts(window).speedField, Qt::LeftButton, {}, QPoint(2, 10));
+    QTest::mouseMove(Parts(window).speedField, QPoint(100, 10));
+    QTest::mouseRelease(Parts(window).speedField, Qt::LeftButton, {}, QPoint(100, 10));
     looksPlain("a drag over the text");
 }
 
 // While the watch runs the delay field is disabled; its digits stay readable, dark grey on silver.
-void TestTForm1::disabledDelayFieldIsDarkGreyOnSilver()
+void TestMainWindow::disabledDelayFieldIsDarkGreyOnSilver()
 {
     Fixture f;
-    MainWindow& form = f.Shown();
-    QTest::mouseClick(Parts(form).watchBox, Qt::LeftButton);
-    QVERIFY(!Parts(form).watchDelay->isEnabled());
-    QCOMPARE(Parts(form).watchDelay->Text(), QString("100"));
-    QCOMPARE(Parts(form).watchDelay->palette().color(QPalette::Disabled, QPalette::Text), QColor(0x80, 0x80, 0x80));
+    MainWindow& window = f.Shown();
+    QTest::mouseClick(Parts(window).watchBox, Qt::LeftButton);
+    QVERIFY(!Parts(window).watchDelay->isEnabled());
+    QCOMPARE(Parts(window).watchDelay->Text(), QString("100"));
+    QCOMPARE(Parts(window).watchDelay->palette().color(QPalette::Disabled, QPalette::Text), QColor(0x80, 0x80, 0x80));
 
     // The digits as drawn: the darkest pixel of the text is the grey, on the silver ground.
-    const QImage image = Parts(form).watchDelay->grab().toImage();
-    const QRect text = Parts(form).watchDelay->findChild<QLineEdit*>()->geometry().adjusted(2, 2, -2, -2);
+    const QImage image = Parts(window).watchDelay->grab().toImage();
+    const QRect text = Parts(window).watchDelay->findChild<QLineEdit*>()->geometry().adjusted(2, 2, -2, -2);
     int darkest = 255;
     for (int y = text.top(); y <= text.bottom(); ++y)
         for (int x = text.left(); x <= text.right(); ++x) darkest = std::min(darkest, qGray(image.pixel(x, y)));
@@ -1033,12 +1070,14 @@ void TestTForm1::disabledDelayFieldIsDarkGreyOnSilver()
     QVERIFY(CountNear(image.copy(text), QColor(0xC0, 0xC0, 0xC0), 2) > text.width() * text.height() / 2);
 }
 
-void TestTForm1::currentCellIsSelectedAfterCommandsPasteLoadAndCalculation()
+void TestMainWindow::currentCellIsSelectedAfterCommandsPasteLoadAndCalculation()
 {
-    auto selected = [](MainWindow& form, const char* after) {
-        GridView* g = Parts(form).fleetGrid;
+    auto selected = [](MainWindow& window, const char* after) {
+        GridView* g = Parts(window).fleetGrid;
         QCoreApplication::processEvents();
-        QVERIFY2(g->currentIndex() == g->model()->index(form.Grid().Row() - 1, form.Grid().Col() - 1), after);
+        QVERIFY2(
+            g->currentIndex() == g->model()->index(Inside(window).Grid().Row() - 1, Inside(window).Grid().Col() - 1),
+            after);
         QVERIFY2(g->selectionModel()->isSelected(g->currentIndex()), after);
     };
     // Load: a saved table of five rows.
@@ -1052,38 +1091,38 @@ void TestTForm1::currentCellIsSelectedAfterCommandsPasteLoadAndCalculation()
     QVERIFY(ini.open(QIODevice::WriteOnly));
     ini.write("[RESULT]\r\nRowCount=6\r\n");
     ini.close();
-    MainWindow& form = f.Shown();
-    selected(form, "load");
+    MainWindow& window = f.Shown();
+    selected(window, "load");
 
     f.Grid().SetCurrent(ColShipCount, 5);
-    Parts(form).deleteLastRowAction->trigger();
-    selected(form, "F8 on the current last row");
+    Parts(window).deleteLastRowAction->trigger();
+    selected(window, "F8 on the current last row");
     f.Grid().SetCurrent(ColShipMass, 3);
-    Parts(form).clearTableAction->trigger();
-    selected(form, "Ctrl+F8 from row 3");
+    Parts(window).clearTableAction->trigger();
+    selected(window, "Ctrl+F8 from row 3");
 
     f.Grid().SetCurrent(ColShipCount, 1);
     SetClipboard(Lines({kHeader, "3 5 Cruiser 99.5 2.5 0.5 12.5 F1 IN_ORBIT Rx", "4 2 Scout 10 1 0 20 in_space Rx"}));
-    Parts(form).pasteAction->trigger();
-    selected(form, "paste");
-    QTest::mouseClick(Parts(form).calculateButton, Qt::LeftButton);
+    Parts(window).pasteAction->trigger();
+    selected(window, "paste");
+    QTest::mouseClick(Parts(window).calculateButton, Qt::LeftButton);
     QVERIFY(f.seen.errors.isEmpty());
-    selected(form, "calculation");
-    Parts(form).deleteLastRowAction->trigger();
-    selected(form, "F8 on the summary row after a calculation");
+    selected(window, "calculation");
+    Parts(window).deleteLastRowAction->trigger();
+    selected(window, "F8 on the summary row after a calculation");
 }
 
-void TestTForm1::iconNameIsTheApplicationsTitle()
+void TestMainWindow::iconNameIsTheApplicationsTitle()
 {
     Fixture f;
-    MainWindow& form = f.Shown();
-    QCOMPARE(form.windowIconText(), QString("Morvane"));
+    MainWindow& window = f.Shown();
+    QCOMPARE(window.windowIconText(), QString("Morvane"));
 }
 
 // A column file that could not be read at the start, readable again later: the player is told
 // where the table stays; the calculation still shows its result but writes nothing, and the close
 // writes nothing, says so once, and closes.
-void TestTForm1::failedLoadKeepsEveryFileOfTheTable()
+void TestMainWindow::failedLoadKeepsEveryFileOfTheTable()
 {
     Fixture f;
     auto put = [&](const QString& name, const QByteArray& bytes) {
@@ -1096,7 +1135,7 @@ void TestTForm1::failedLoadKeepsEveryFileOfTheTable()
         if (c != 3) put(QString("~%1.col").arg(c), c == 1 ? "NameShip\r\nA\r\nB\r\n" : "C\r\n2\r\n3\r\n");
     QVERIFY(QDir(f.dir.path()).mkdir("~3.col"));  // there, but cannot be read
 
-    MainWindow& form = f.Make();
+    MainWindow& window = f.Make();
     QCOMPARE(f.seen.errors.size(), 1);
     QVERIFY2(f.seen.errors[0].contains("~3.col"), qPrintable(f.seen.errors[0]));
     QCOMPARE(f.seen.messages.size(), 1);
@@ -1104,7 +1143,7 @@ void TestTForm1::failedLoadKeepsEveryFileOfTheTable()
     QVERIFY2(told.contains("~3.col, ~4.col, ~5.col, ~6.col, ~7.col") &&
                  told.contains(QDir::toNativeSeparators(f.dir.path())) && told.contains("не перезаписываются"),
              qPrintable(told));
-    QVERIFY(!form.watchTimer->IsEnabled());
+    QVERIFY(!Parts(window).watchTimer->IsEnabled());
     QCOMPARE(f.Cell(1, 2), QString("B"));
 
     QVERIFY(QDir(f.dir.path()).rmdir("~3.col"));
@@ -1114,15 +1153,15 @@ void TestTForm1::failedLoadKeepsEveryFileOfTheTable()
     for (const QString& name : names) before[name] = f.Read(name);
     QCOMPARE(before.size(), 9);
 
-    form.show();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
     f.SetRow(1, {"changed", "2", "10", "5", "2"});
     f.SetRow(2, {"B", "1", "20", "4", "1.5"});
-    form.Calculate();
+    Inside(window).Calculate();
     QVERIFY(f.seen.errors.size() == 1 && f.seen.messages.size() == 1);
     QCOMPARE(f.Cell(0, 3), QString("RES"));  // the calculation ran
-    QVERIFY(form.close());
-    QVERIFY(!form.isVisible());
+    QVERIFY(window.close());
+    QVERIFY(!window.isVisible());
     QCOMPARE(f.seen.errors.size(), 1);
     QCOMPARE(f.seen.messages.size(), 2);
     QVERIFY2(f.seen.messages[1].contains("не сохранена") && f.seen.messages[1].contains("~3.col"),
@@ -1131,5 +1170,5 @@ void TestTForm1::failedLoadKeepsEveryFileOfTheTable()
     for (const QString& name : names) QVERIFY2(f.Read(name) == before[name], qPrintable(name));
 }
 
-QTEST_MAIN(TestTForm1)
+QTEST_MAIN(TestMainWindow)
 #include "mainwindow_test.moc"

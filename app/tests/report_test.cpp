@@ -19,7 +19,7 @@ struct Fixture {
     QTemporaryDir dir;
     QStringList errors;
     QString answer;  // the file the save dialog gives
-    std::unique_ptr<MainWindow> form;
+    std::unique_ptr<MainWindow> window;
 
     MainWindow& Shown()
     {
@@ -29,9 +29,9 @@ struct Fixture {
         d.confirm = [](const QString&) { return true; };
         d.saveFile = [this] { return answer; };
         d.about = [] {};
-        form = std::make_unique<MainWindow>(dir.path() + "/", d);
-        ShowActive(*form);
-        return *form;
+        window = std::make_unique<MainWindow>(dir.path() + "/", d);
+        ShowActive(*window);
+        return *window;
     }
     QString Path(const QString& name) const { return dir.path() + "/" + name; }
 };
@@ -52,8 +52,8 @@ private slots:
     void takesTheCellBeingTyped()
     {
         Fixture f;
-        MainWindow& form = f.Shown();
-        GridView* grid = Parts(form).fleetGrid;
+        MainWindow& window = f.Shown();
+        GridView* grid = Parts(window).fleetGrid;
         const QModelIndex cell = grid->model()->index(0, ColShipName - 1);
         grid->setFocus();
         grid->setCurrentIndex(cell);
@@ -63,7 +63,7 @@ private slots:
         QCOMPARE(qobject_cast<QLineEdit*>(QApplication::focusWidget())->parentWidget(), grid->viewport());
 
         f.answer = f.Path("rep.TXT");
-        Parts(form).reportAction->trigger();
+        Parts(window).reportAction->trigger();
         QVERIFY2(f.errors.isEmpty(), qPrintable(f.errors.join('\n')));
         const QByteArray report = Read(f.answer);
         QVERIFY2(report.contains("Typed"), report.constData());
@@ -74,11 +74,11 @@ private slots:
     void savesUnderACyrillicPath()
     {
         Fixture f;
-        MainWindow& form = f.Shown();
+        MainWindow& window = f.Shown();
         const QString folder = f.Path(QStringLiteral("Отчёты флота"));
         QVERIFY(QDir().mkdir(folder));
         f.answer = folder + QStringLiteral("/Отчёт №1.TXT");
-        Parts(form).reportAction->trigger();
+        Parts(window).reportAction->trigger();
         QVERIFY2(f.errors.isEmpty(), qPrintable(f.errors.join('\n')));
         QVERIFY2(Read(f.answer).startsWith("Vornex.   Date = "), qPrintable(f.answer));
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList({QStringLiteral("Отчёт №1.TXT")}));
@@ -98,10 +98,10 @@ private slots:
         QFETCH(QString, name);
         QFETCH(bool, folderAtTheName);
         Fixture f;
-        MainWindow& form = f.Shown();
+        MainWindow& window = f.Shown();
         f.answer = f.Path(name);
         if (folderAtTheName) QVERIFY(QDir().mkdir(f.answer));
-        Parts(form).reportAction->trigger();
+        Parts(window).reportAction->trigger();
         QCOMPARE(f.errors.size(), 1);
         QVERIFY2(f.errors[0].contains(f.answer), qPrintable(f.errors[0] + " does not name " + f.answer));
         QCOMPARE(QFileInfo(f.answer).isFile(), false);

@@ -63,10 +63,10 @@ QString Describe(const Shot& s)
     return out;
 }
 
-Shot Take(MainWindow& form)
+Shot Take(MainWindow& window)
 {
     QCoreApplication::processEvents();
-    const CellGrid& g = form.Grid();
+    const CellGrid& g = Inside(window).Grid();
     Shot s;
     for (int r = 0; r < g.RowCount(); ++r) {
         std::vector<std::string> row;
@@ -74,13 +74,13 @@ Shot Take(MainWindow& form)
         s.cells.push_back(row);
     }
     s.summary = IsSummaryRow(g);
-    s.speed = form.speedField->text();
+    s.speed = Parts(window).speedField->text();
     s.col = g.Col();
     s.row = g.Row();
-    const QModelIndex current = form.fleetGrid->currentIndex();
+    const QModelIndex current = Parts(window).fleetGrid->currentIndex();
     s.viewCol = current.column() + 1;
     s.viewRow = current.row() + 1;
-    s.shown = form.fleetGrid->viewport()->rect().intersects(form.fleetGrid->visualRect(current));
+    s.shown = Parts(window).fleetGrid->viewport()->rect().intersects(Parts(window).fleetGrid->visualRect(current));
     return s;
 }
 
@@ -121,26 +121,30 @@ struct Folder {
 
 // The window over a folder, its dialogs answered by the test.
 struct Window {
-    std::unique_ptr<MainWindow> form;
+    std::unique_ptr<MainWindow> window;
     std::function<void()> onConfirm;  // runs while the confirmation is open
+    std::function<void()> onError;    // runs while the error box is open; none: no box is wanted
     QString reportFile;
 
     explicit Window(const Folder& folder)
     {
         MainWindow::Dialogs d;
-        d.error = [](const QString& t) { QFAIL(qPrintable("error box: " + t)); };
+        d.error = [this](const QString& t) {
+            if (!onError) QFAIL(qPrintable("error box: " + t));
+            onError();
+        };
         d.message = [](const QString& t) { qWarning("message: %s", qPrintable(t)); };
         d.confirm = [this](const QString&) {
             if (onConfirm) onConfirm();
             return true;
         };
         d.saveFile = [this] { return reportFile; };
-        form = std::make_unique<MainWindow>(folder.dir.path() + "/", d);
-        ShowActive(*form);
-        form->watchTimer->Disable();
-        form->firstTick = false;
-        form->fleetGrid->setFocus();
-        form->Grid().SetCurrent(ColShipCount, 2);
+        window = std::make_unique<MainWindow>(folder.dir.path() + "/", d);
+        ShowActive(*window);
+        Parts(*window).watchTimer->Disable();
+        Inside(*window).firstTick() = false;
+        Parts(*window).fleetGrid->setFocus();
+        Inside(*window).Grid().SetCurrent(ColShipCount, 2);
         QCoreApplication::processEvents();
     }
     void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
@@ -156,15 +160,15 @@ struct Window {
     // The watch as the player uses it: switched on, then a copy is found by a tick.
     void WatchPastes(const QString& text)
     {
-        form->watchBox->click();
+        Parts(*window).watchBox->click();
         QGuiApplication::clipboard()->setText(text);
-        form->OnWatchTick();
-        form->watchTimer->Disable();
+        Inside(*window).OnWatchTick();
+        Parts(*window).watchTimer->Disable();
     }
     void Close()
     {
-        form->close();
-        QVERIFY(!form->isVisible());
+        window->close();
+        QVERIFY(!window->isVisible());
     }
 };
 
@@ -182,6 +186,7 @@ private slots:
     void cellEditorUndoesItsOwnTextFirst();
     void undoIsToldAsRowAndCellChanges();
     void keysAreOnTheGridNotInTheMenu();
+    void pasteDuringTheCalculationsErrorIsAStepOfItsOwn();
 };
 
 Q_DECLARE_METATYPE(Action)
@@ -201,8 +206,8 @@ void TestUndo::eachActionUndoesAndRedoes_data()
     QTest::newRow("F5 add row (the summary row moves down)")
         << none << Action([](Window& w) { w.Key(Qt::Key_F5); }) << 1;
     QTest::newRow("F3 clear the current row") << none << Action([](Window& w) { w.Key(Qt::Key_F3); }) << 1;
-    QTest::newRow("F3 on the summary row")
-        << Action([](Window& w) { w.form->Grid().SetRow(4); }) << Action([](Window& w) { w.Key(Qt::Key_F3); }) << 1;
+    QTest::newRow("F3 on the summary row") << Action([](Window& w) { Inside(*w.window).Grid().SetRow(4); })
+                                           << Action([](Window& w) { w.Key(Qt::Key_F3); }) << 1;
     QTest::newRow("F8 delete the last row") << none << Action([](Window& w) { w.Key(Qt::Key_F8); }) << 1;
     QTest::newRow("Ctrl+F8 clear the table, OK")
         << none << Action([](Window& w) { w.Key(Qt::Key_F8, Qt::ControlModifier); }) << 1;
@@ -217,11 +222,11 @@ void TestUndo::eachActionUndoesAndRedoes_data()
         w.Key(Qt::Key_F5, Qt::ShiftModifier);
     }) << 1;
     QTest::newRow("paste by the watch") << none << Action([](Window& w) { w.WatchPastes(Copy(5, 4)); }) << 1;
-    QTest::newRow("calculation") << Action([](Window& w) { w.form->Grid().SetCell(ColShipCount, 3, "4"); })
-                                 << Action([](Window& w) { w.form->calculateButton->click(); }) << 1;
+    QTest::newRow("calculation") << Action([](Window& w) { Inside(*w.window).Grid().SetCell(ColShipCount, 3, "4"); })
+                                 << Action([](Window& w) { Parts(*w.window).calculateButton->click(); }) << 1;
     QTest::newRow("text report (fills the blanks)") << none << Action([](Window& w) {
-        w.reportFile = w.form->dataDir + "report.txt";
-        w.form->reportAction->trigger();
+        w.reportFile = Inside(*w.window).dataDir() + "report.txt";
+        Parts(*w.window).reportAction->trigger();
     }) << 1;
 }
 
@@ -235,16 +240,16 @@ void TestUndo::eachActionUndoesAndRedoes()
     {
         Window w(undone);
         setup(w);
-        const Shot before = Take(*w.form);
+        const Shot before = Take(*w.window);
         action(w);
-        const Shot after = Take(*w.form);
+        const Shot after = Take(*w.window);
         QVERIFY2(!(after == before), "the action changed nothing");
         for (const bool shifted : {false, true}) {
             for (int i = 0; i < steps; ++i) w.Undo();
-            const Shot back = Take(*w.form);
+            const Shot back = Take(*w.window);
             QVERIFY2(back == before, qPrintable("after undo:\n" + Describe(back) + "\nwanted:\n" + Describe(before)));
             for (int i = 0; i < steps; ++i) w.Redo(shifted);
-            const Shot again = Take(*w.form);
+            const Shot again = Take(*w.window);
             QVERIFY2(again == after, qPrintable("after redo:\n" + Describe(again) + "\nwanted:\n" + Describe(after)));
         }
         w.Close();
@@ -266,11 +271,11 @@ void TestUndo::cellEditorUndoesItsOwnTextFirst()
     Folder folder;
     Window w(folder);
     w.Key(Qt::Key_F5);  // a step the table can undo
-    const Shot added = Take(*w.form);
-    w.form->Grid().SetCurrent(ColShipName, 1);
+    const Shot added = Take(*w.window);
+    Inside(*w.window).Grid().SetCurrent(ColShipName, 1);
     w.Key(Qt::Key_X);
     auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-    QVERIFY(editor && w.form->fleetGrid->isAncestorOf(editor));
+    QVERIFY(editor && Parts(*w.window).fleetGrid->isAncestorOf(editor));
     w.Key(Qt::Key_Y);
     QCOMPARE(editor->text(), QStringLiteral("xy"));
 
@@ -291,15 +296,15 @@ void TestUndo::cellEditorUndoesItsOwnTextFirst()
         c.key();
         QVERIFY2(QApplication::focusWidget() == editor, c.name);
         QVERIFY2((editor->text() == "xy") == c.typed, qPrintable(QString(c.name) + ": " + editor->text()));
-        QVERIFY2(Take(*w.form).cells == added.cells, c.name);
-        QVERIFY2(w.form->UndoHistory().UndoSteps() == 1, c.name);
+        QVERIFY2(Take(*w.window).cells == added.cells, c.name);
+        QVERIFY2(Inside(*w.window).UndoHistory().UndoSteps() == 1, c.name);
     }
     // Escape drops the editor's text; Ctrl+Z in the grid then undoes the added row.
     w.Key(Qt::Key_Escape);
-    QCOMPARE(Take(*w.form).cells, added.cells);
+    QCOMPARE(Take(*w.window).cells, added.cells);
     w.Undo();
-    QCOMPARE(w.form->Grid().RowCount(), 5);
-    QVERIFY(IsSummaryRow(w.form->Grid()));
+    QCOMPARE(Inside(*w.window).Grid().RowCount(), 5);
+    QVERIFY(IsSummaryRow(Inside(*w.window).Grid()));
 }
 
 void TestUndo::undoIsToldAsRowAndCellChanges()
@@ -309,7 +314,7 @@ void TestUndo::undoIsToldAsRowAndCellChanges()
     Folder folder;
     Window w(folder);
     w.Key(Qt::Key_F8, Qt::ControlModifier);
-    QAbstractItemModel* model = w.form->fleetGrid->model();
+    QAbstractItemModel* model = Parts(*w.window).fleetGrid->model();
     QSignalSpy inserted(model, &QAbstractItemModel::rowsInserted);
     QSignalSpy removed(model, &QAbstractItemModel::rowsRemoved);
     QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
@@ -326,27 +331,59 @@ void TestUndo::undoIsToldAsRowAndCellChanges()
     QCOMPARE(removed.size(), 1);
 }
 
+// The calculation stops at an overflow and its error box is open when the watch pastes: one undo
+// takes the paste away, the next what the calculation wrote before it stopped.
+void TestUndo::pasteDuringTheCalculationsErrorIsAStepOfItsOwn()
+{
+    Folder folder;
+    Window w(folder);
+    Inside(*w.window).Grid().SetCell(ColShipMass, 3, "1e308");
+    Inside(*w.window).Grid().SetCell(ColShipCount, 3, "2");
+    const Shot before = Take(*w.window);
+    Shot failed;
+    int boxes = 0;
+    w.onError = [&] {
+        ++boxes;
+        failed = Take(*w.window);
+        w.WatchPastes(Copy(10, 3));
+    };
+    Parts(*w.window).calculateButton->click();
+    QCOMPARE(boxes, 1);
+    QVERIFY2(!(failed == before), "the calculation wrote nothing before it stopped");
+    QCOMPARE(Inside(*w.window).Grid().RowCount(), int(failed.cells.size()) + 3);
+
+    w.Undo();
+    const Shot pasteUndone = Take(*w.window);
+    QVERIFY2(pasteUndone == failed,
+             qPrintable("after one undo:\n" + Describe(pasteUndone) + "\nwanted:\n" + Describe(failed)));
+    w.Undo();
+    const Shot calcUndone = Take(*w.window);
+    QVERIFY2(calcUndone == before,
+             qPrintable("after two undos:\n" + Describe(calcUndone) + "\nwanted:\n" + Describe(before)));
+    w.Close();
+}
+
 void TestUndo::keysAreOnTheGridNotInTheMenu()
 {
     Folder folder;
     Window w(folder);
-    for (QAction* a : {w.form->undoAction, w.form->redoAction}) {
-        QVERIFY(w.form->fleetGrid->actions().contains(a));
-        QVERIFY(!w.form->tableMenu->actions().contains(a));
+    for (QAction* a : {Parts(*w.window).undoAction, Parts(*w.window).redoAction}) {
+        QVERIFY(Parts(*w.window).fleetGrid->actions().contains(a));
+        QVERIFY(!Parts(*w.window).tableMenu->actions().contains(a));
         QCOMPARE(a->shortcutContext(), Qt::WidgetWithChildrenShortcut);
     }
-    QCOMPARE(w.form->undoAction->shortcuts(), QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Z)});
-    QCOMPARE(w.form->redoAction->shortcuts(),
+    QCOMPARE(Parts(*w.window).undoAction->shortcuts(), QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Z)});
+    QCOMPARE(Parts(*w.window).redoAction->shortcuts(),
              (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}));
 
     // Outside the grid the keys undo nothing of the table.
     w.Key(Qt::Key_F5);
-    w.form->metaTowField->setFocus();
+    Parts(*w.window).metaTowField->setFocus();
     w.Undo();
-    QCOMPARE(w.form->Grid().RowCount(), 6);
-    w.form->fleetGrid->setFocus();
+    QCOMPARE(Inside(*w.window).Grid().RowCount(), 6);
+    Parts(*w.window).fleetGrid->setFocus();
     w.Undo();
-    QCOMPARE(w.form->Grid().RowCount(), 5);
+    QCOMPARE(Inside(*w.window).Grid().RowCount(), 5);
 }
 
 QTEST_MAIN(TestUndo)

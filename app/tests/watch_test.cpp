@@ -26,7 +26,7 @@ struct Fixture {
     QStringList messages;
     std::function<void()> about;
     int rowsInsideAbout = -1;
-    std::unique_ptr<MainWindow> form;
+    std::unique_ptr<MainWindow> window;
 
     MainWindow& Shown()
     {
@@ -34,16 +34,16 @@ struct Fixture {
         d.about = [this] {
             if (about) about();
         };
-        form = std::make_unique<MainWindow>(dir.path() + "/", d);
-        ShowActive(*form);
-        return *form;
+        window = std::make_unique<MainWindow>(dir.path() + "/", d);
+        ShowActive(*window);
+        return *window;
     }
-    int Rows() { return form->Grid().RowCount() - 1; }
-    QString Name(int row) { return FromCp(form->Grid().Cell(1, row)); }
+    int Rows() { return Inside(*window).Grid().RowCount() - 1; }
+    QString Name(int row) { return FromCp(Inside(*window).Grid().Cell(1, row)); }
 };
 
 // The first tick's visible effect: the focus went into the grid.
-bool GridHasFocus(const MainWindow& form) { return QApplication::focusWidget() == Parts(form).fleetGrid; }
+bool GridHasFocus(const MainWindow& window) { return QApplication::focusWidget() == Parts(window).fleetGrid; }
 
 void SetClipboard(const QString& text) { QGuiApplication::clipboard()->setText(text); }
 QString ClipboardText() { return QGuiApplication::clipboard()->text(); }
@@ -66,62 +66,65 @@ private slots:
     void watchSwitch()
     {
         Fixture f;
-        MainWindow& form = f.Shown();
+        MainWindow& window = f.Shown();
         SetClipboard("hello");
-        form.clipboardLines = {"old line"};
-        Parts(form).metaTowField->setFocus();
+        Parts(window).pasteAction->trigger();  // not the viewer's copy: told, its line kept
+        QCOMPARE(Inside(window).clipboardLines(), std::vector<std::string>{"hello"});
+        f.messages.clear();
+        SetClipboard("hello");
+        Parts(window).metaTowField->setFocus();
 
-        QTest::mouseClick(Parts(form).watchBox, Qt::LeftButton);
-        QVERIFY(Parts(form).watchBox->isChecked());
-        QVERIFY(!Parts(form).watchDelay->isEnabled());
-        QVERIFY(form.clipboardLines.empty());
+        QTest::mouseClick(Parts(window).watchBox, Qt::LeftButton);
+        QVERIFY(Parts(window).watchBox->isChecked());
+        QVERIFY(!Parts(window).watchDelay->isEnabled());
+        QVERIFY(Inside(window).clipboardLines().empty());
         QVERIFY(ClipboardText().isEmpty());
-        QCOMPARE(QApplication::focusWidget(), Parts(form).fleetGrid);
-        QVERIFY(form.watchTimer->IsEnabled());
+        QCOMPARE(QApplication::focusWidget(), Parts(window).fleetGrid);
+        QVERIFY(Parts(window).watchTimer->IsEnabled());
         QVERIFY(f.messages.isEmpty());  // what was there is never pasted
 
-        QTest::mouseClick(Parts(form).watchBox, Qt::LeftButton);
-        QVERIFY(!Parts(form).watchBox->isChecked());
-        QVERIFY(Parts(form).watchDelay->isEnabled());
+        QTest::mouseClick(Parts(window).watchBox, Qt::LeftButton);
+        QVERIFY(!Parts(window).watchBox->isChecked());
+        QVERIFY(Parts(window).watchDelay->isEnabled());
     }
 
     void watchPastesOnATick()
     {
         Fixture f;
-        MainWindow& form = f.Shown();
-        QTest::mouseClick(Parts(form).watchBox, Qt::LeftButton);
+        MainWindow& window = f.Shown();
+        QTest::mouseClick(Parts(window).watchBox, Qt::LeftButton);
         SetClipboard(Copy("Cruiser"));
-        form.OnWatchTick();
-        QCOMPARE(f.form->Grid().RowCount(), 3);
+        Inside(window).OnWatchTick();
+        QCOMPARE(Inside(*f.window).Grid().RowCount(), 3);
         QCOMPARE(f.Name(2), QString("Cruiser"));
         QVERIFY(ClipboardText().isEmpty());
-        QVERIFY(form.watchTimer->IsEnabled());
+        QVERIFY(Parts(window).watchTimer->IsEnabled());
 
         // Anything else copied meanwhile is taken and refused once.
         SetClipboard("hello");
-        form.OnWatchTick();
+        Inside(window).OnWatchTick();
         QCOMPARE(f.messages, QStringList({"Незнакомые данные !!!"}));
         QVERIFY(ClipboardText().isEmpty());
-        form.OnWatchTick();
+        Inside(window).OnWatchTick();
         QCOMPARE(f.messages.size(), 1);
-        QVERIFY(form.watchTimer->IsEnabled());
+        QVERIFY(Parts(window).watchTimer->IsEnabled());
     }
 
     void watchTriesAnUnreadableCopyOnce()
     {
         Fixture f;
-        MainWindow& form = f.Shown();
-        QTest::mouseClick(Parts(form).watchBox, Qt::LeftButton);
+        MainWindow& window = f.Shown();
+        QTest::mouseClick(Parts(window).watchBox, Qt::LeftButton);
         // Text offered, none given (as from an owner slower than the clipboard's timeout).
         SetClipboard("");
-        form.OnWatchTick();
+        Inside(window).OnWatchTick();
         QCOMPARE(f.messages, QStringList({"Пусто в Clipboard ..."}));
         QVERIFY(QGuiApplication::clipboard()->mimeData()->hasText());  // left as it was
-        form.OnWatchTick();
+        Inside(window).OnWatchTick();
         QCOMPARE(f.messages.size(), 1);  // not tried again until the clipboard changes
-        QVERIFY(form.watchTimer->IsEnabled());
+        QVERIFY(Parts(window).watchTimer->IsEnabled());
         SetClipboard(Copy("Cruiser"));
-        form.OnWatchTick();
+        Inside(window).OnWatchTick();
         QCOMPARE(f.Name(2), QString("Cruiser"));
         QCOMPARE(f.messages.size(), 1);
     }
@@ -129,41 +132,41 @@ private slots:
     void textPutBackAtOnceIsLeftAlone()
     {
         Fixture f;
-        MainWindow& form = f.Shown();
-        form.OnWatchTick();  // past the first tick
-        QTest::mouseClick(Parts(form).watchBox, Qt::LeftButton);
+        MainWindow& window = f.Shown();
+        Inside(window).OnWatchTick();  // past the first tick
+        QTest::mouseClick(Parts(window).watchBox, Qt::LeftButton);
 
         SetClipboard(Copy("Cruiser"));
-        form.OnWatchTick();
+        Inside(window).OnWatchTick();
         QCOMPARE(f.Rows(), 2);
         QVERIFY(ClipboardText().isEmpty());
 
         // A manager puts the same rows back, its line ends changed: not pasted, not emptied.
         SetClipboard(QString(Copy("Cruiser")).replace("\r\n", "\n"));
-        form.OnWatchTick();
-        form.OnWatchTick();
+        Inside(window).OnWatchTick();
+        Inside(window).OnWatchTick();
         QCOMPARE(f.Rows(), 2);
         QVERIFY(!ClipboardText().isEmpty());
         QVERIFY(f.messages.isEmpty());
 
         // Other rows copied at once are a new copy.
         SetClipboard(Copy("Scout"));
-        form.OnWatchTick();
+        Inside(window).OnWatchTick();
         QCOMPARE(f.Rows(), 3);
         QCOMPARE(f.Name(3), QString("Scout"));
         QVERIFY(ClipboardText().isEmpty());
 
         // So is anything else; and what came before it, put back, is still no copy.
         SetClipboard("hello");
-        form.OnWatchTick();
+        Inside(window).OnWatchTick();
         QCOMPARE(f.messages, QStringList({"Незнакомые данные !!!"}));
         SetClipboard(Copy("Scout"));
-        form.OnWatchTick();
+        Inside(window).OnWatchTick();
         QCOMPARE(f.Rows(), 3);
 
         // The paste command always pastes.
-        Parts(form).fleetGrid->setFocus();
-        Parts(form).pasteAction->trigger();
+        Parts(window).fleetGrid->setFocus();
+        Parts(window).pasteAction->trigger();
         QCOMPARE(f.Rows(), 4);
         QCOMPARE(f.Name(4), QString("Scout"));
         QVERIFY(ClipboardText().isEmpty());
@@ -172,13 +175,13 @@ private slots:
     void textThereAtTheSwitchOnIsNoCopyWhenPutBack()
     {
         Fixture f;
-        MainWindow& form = f.Shown();
-        form.OnWatchTick();
+        MainWindow& window = f.Shown();
+        Inside(window).OnWatchTick();
         SetClipboard(Copy("Stale"));
-        QTest::mouseClick(Parts(form).watchBox, Qt::LeftButton);
+        QTest::mouseClick(Parts(window).watchBox, Qt::LeftButton);
         QVERIFY(ClipboardText().isEmpty());
         SetClipboard(Copy("Stale"));
-        form.OnWatchTick();
+        Inside(window).OnWatchTick();
         QCOMPARE(f.Rows(), 1);
         QVERIFY(!ClipboardText().isEmpty());
     }
@@ -186,16 +189,16 @@ private slots:
     void idleTimerDoesNotTick()
     {
         Fixture f;
-        MainWindow& form = f.Shown();
-        QTRY_VERIFY_WITH_TIMEOUT(GridHasFocus(form), 3000);  // the first tick
-        QSignalSpy ticks(form.watchTimer, &WatchTimer::Ticked);
+        MainWindow& window = f.Shown();
+        QTRY_VERIFY_WITH_TIMEOUT(GridHasFocus(window), 3000);  // the first tick
+        QSignalSpy ticks(Parts(window).watchTimer, &WatchTimer::Ticked);
         QTest::qWait(450);
         QCOMPARE(ticks.count(), 0);  // watch off: nothing to do
-        QVERIFY(form.watchTimer->IsEnabled());
+        QVERIFY(Parts(window).watchTimer->IsEnabled());
 
         // The switch-on emptied the clipboard: one look at it, then none while nobody copies.
         ticks.clear();
-        QTest::mouseClick(Parts(form).watchBox, Qt::LeftButton);
+        QTest::mouseClick(Parts(window).watchBox, Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(ticks.count(), 1, 5000);
         ticks.clear();
         QTest::qWait(450);
@@ -215,12 +218,12 @@ private slots:
             QTest::qWait(300);
             f.rowsInsideAbout = f.Rows();
         };
-        MainWindow& form = f.Shown();
-        QTRY_VERIFY_WITH_TIMEOUT(GridHasFocus(form), 3000);  // the first tick
-        QTest::mouseClick(Parts(form).watchBox, Qt::LeftButton);
-        QTest::mouseClick(Parts(form).aboutButton, Qt::LeftButton);
+        MainWindow& window = f.Shown();
+        QTRY_VERIFY_WITH_TIMEOUT(GridHasFocus(window), 3000);  // the first tick
+        QTest::mouseClick(Parts(window).watchBox, Qt::LeftButton);
+        QTest::mouseClick(Parts(window).aboutButton, Qt::LeftButton);
         QCOMPARE(f.rowsInsideAbout, 1);  // the timer is off while the box is open
-        QVERIFY(form.watchTimer->IsEnabled());
+        QVERIFY(Parts(window).watchTimer->IsEnabled());
         QTRY_COMPARE_WITH_TIMEOUT(f.Rows(), 2, 2000);
     }
 
@@ -230,9 +233,9 @@ private slots:
     void pasteFailingPartWayStopsTheWatchUntilThePlayerActs()
     {
         Fixture f;
-        MainWindow& form = f.Shown();
-        QTRY_VERIFY_WITH_TIMEOUT(GridHasFocus(form), 3000);  // the first tick
-        QTest::mouseClick(Parts(form).watchBox, Qt::LeftButton);
+        MainWindow& window = f.Shown();
+        QTRY_VERIFY_WITH_TIMEOUT(GridHasFocus(window), 3000);  // the first tick
+        QTest::mouseClick(Parts(window).watchBox, Qt::LeftButton);
         SetClipboard(
             QStringLiteral("GRP # NAME WEIGHT DRV Q CSPEED FLEET STATE RACE\r\n"
                            "1 2 Alpha 10 2.5 0.5 12.5 F1 IN_ORBIT Rx\r\n"
@@ -242,16 +245,16 @@ private slots:
         QCOMPARE(f.messages, QStringList({"error: Переполнение при вычислении массы"}));
         QCOMPARE(f.Rows(), 2);
         QCOMPARE(f.Name(2), QString("Alpha"));
-        QVERIFY(Parts(form).watchBox->isChecked());  // the box keeps the player's choice
+        QVERIFY(Parts(window).watchBox->isChecked());  // the box keeps the player's choice
 
         // Off: a new copy stays on the clipboard for many delays.
         SetClipboard(Copy("Next"));
-        QTest::qWait(4 * Parts(form).watchDelay->Value() + 200);
+        QTest::qWait(4 * Parts(window).watchDelay->Value() + 200);
         QCOMPARE(f.Rows(), 2);
         QCOMPARE(ClipboardText(), Copy("Next"));
 
         // The player opens and closes the about box: the watch runs again and takes the copy.
-        QTest::mouseClick(Parts(form).aboutButton, Qt::LeftButton);
+        QTest::mouseClick(Parts(window).aboutButton, Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(f.Rows(), 3, 3000);
         QCOMPARE(f.Name(3), QString("Next"));
         QVERIFY(ClipboardText().isEmpty());
@@ -261,12 +264,12 @@ private slots:
     void firstTickComesOnceTheTimerIsOn()
     {
         Fixture f;
-        MainWindow& form = f.Shown();
-        Parts(form).watchDelay->setFocus();  // before the first tick
+        MainWindow& window = f.Shown();
+        Parts(window).watchDelay->setFocus();  // before the first tick
         QTest::qWait(700);
-        QCOMPARE(QApplication::focusWidget(), Parts(form).watchDelay);  // no tick has moved it
-        Parts(form).metaTowField->setFocus();
-        QTRY_VERIFY_WITH_TIMEOUT(GridHasFocus(form), 2000);
+        QCOMPARE(QApplication::focusWidget(), Parts(window).watchDelay);  // no tick has moved it
+        Parts(window).metaTowField->setFocus();
+        QTRY_VERIFY_WITH_TIMEOUT(GridHasFocus(window), 2000);
     }
 };
 

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "app/mainwindow.h"
+#include "app/tests/windowparts.h"
 #include "platform/clipboard_backend.h"
 #include "platform/tests/compositor.h"
 #include "platform/wayland/clipboard_wayland.h"
@@ -32,11 +33,11 @@ private slots:
         MainWindow::Dialogs dialogs;
         dialogs.message = [&messages](const QString& t) { messages << t; };
         dialogs.error = [&errors](const QString& t) { errors << t; };
-        MainWindow form(dir.path() + "/", dialogs);
-        form.show();
+        MainWindow window(dir.path() + "/", dialogs);
+        window.show();
         for (int i = 0; i < 3; ++i) {
-            form.watchBox->click();  // on
-            form.watchBox->click();  // off
+            Parts(window).watchBox->click();  // on
+            Parts(window).watchBox->click();  // off
         }
         QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
         if (kind == Compositor::Sway) {

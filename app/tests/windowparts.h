@@ -4,8 +4,14 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QFileDialog>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QStringList>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 #include <QWidget>
@@ -13,6 +19,7 @@
 #include "app/delayspinbox.h"
 #include "app/gridview.h"
 #include "app/mainwindow.h"
+#include "app/watchtimer.h"
 
 // The child of window named name, of type T; a missing one ends the test run with its name.
 template <class T>
@@ -38,7 +45,19 @@ struct WindowParts {
           clearRowAction(FindPart<QAction>(w, "clearRowAction")),
           deleteLastRowAction(FindPart<QAction>(w, "deleteLastRowAction")),
           reportAction(FindPart<QAction>(w, "reportAction")),
-          clearTableAction(FindPart<QAction>(w, "clearTableAction"))
+          clearTableAction(FindPart<QAction>(w, "clearTableAction")),
+          watchTimer(FindPart<WatchTimer>(w, "watchTimer")),
+          tableMenu(FindPart<QMenu>(w, "tableMenu")),
+          bottomBar(FindPart<QFrame>(w, "bottomBar")),
+          metaTowLabel(FindPart<QLabel>(w, "metaTowLabel")),
+          speedLabel(FindPart<QLabel>(w, "speedLabel")),
+          notebook(FindPart<QTabWidget>(w, "notebook")),
+          copyrightLabel(FindPart<QLabel>(w, "copyrightLabel")),
+          metaBar(FindPart<QFrame>(w, "metaBar")),
+          speedBar(FindPart<QFrame>(w, "speedBar")),
+          fleetBox(FindPart<QGroupBox>(w, "fleetBox")),
+          undoAction(FindPart<QAction>(w, "undoAction")),
+          redoAction(FindPart<QAction>(w, "redoAction"))
     {
     }
 
@@ -56,9 +75,46 @@ struct WindowParts {
     QAction* deleteLastRowAction;
     QAction* reportAction;
     QAction* clearTableAction;
+    WatchTimer* watchTimer;
+    QMenu* tableMenu;
+    QFrame* bottomBar;
+    QLabel* metaTowLabel;
+    QLabel* speedLabel;
+    QTabWidget* notebook;
+    QLabel* copyrightLabel;
+    QFrame* metaBar;
+    QFrame* speedBar;
+    QGroupBox* fleetBox;
+    QAction* undoAction;
+    QAction* redoAction;
 };
 
 inline WindowParts Parts(const QWidget& window) { return WindowParts(window); }
+
+// What a test does inside the window that a player cannot: a tick of the watch at once, a command
+// run without its key, the paste's pace, the document behind the grid.
+class WindowInside {
+public:
+    explicit WindowInside(MainWindow& w) : w_(w) {}
+    CellGrid& Grid() const { return w_.doc_.Grid(); }
+    const History& UndoHistory() const { return w_.doc_.UndoHistory(); }
+    bool Pasting() const { return w_.doc_.Pasting(); }
+    const ColumnMap& columnMap() const { return w_.doc_.Columns(); }
+    const std::vector<std::string>& clipboardLines() const { return w_.doc_.PasteLines(); }
+    void OnWatchTick() const { w_.OnWatchTick(); }
+    void Calculate() const { w_.Calculate(); }
+    void Undo() const { w_.Undo(); }
+    void Redo() const { w_.Redo(); }
+    bool& firstTick() const { return w_.firstTick_; }
+    int& pasteYieldMs() const { return w_.pasteYieldMs_; }
+    OnDemand<QFileDialog>& reportDialog() const { return w_.reportDialog_; }
+    const QString& dataDir() const { return w_.dataDir_; }
+
+private:
+    MainWindow& w_;
+};
+
+inline WindowInside Inside(MainWindow& window) { return WindowInside(window); }
 
 // Shows the window and waits until it is active, as the player first meets it.
 inline void ShowActive(QWidget& window)
