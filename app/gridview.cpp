@@ -140,7 +140,7 @@ QSize GridHeader::sectionSizeFromContents(int logicalIndex) const
     const QFontMetrics fm = fontMetrics();
     const QString text = VisibleHead(Stored(logicalIndex), fm, most);
     const int margin = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this);
-    return QSize(std::min(fm.horizontalAdvance(text), most) + margin, grid_.DefaultRowHeight);
+    return QSize(std::min(fm.horizontalAdvance(text), most) + margin, grid_.defaultRowHeight);
 }
 
 QColor GridLineColor(const QWidget* w)
@@ -188,7 +188,7 @@ QSize NumberHeader::sizeHint() const { return QSize(grid_.ColWidth(0), length())
 
 CaptionHeader::CaptionHeader(CellGrid& grid, QWidget* parent) : GridHeader(Qt::Horizontal, grid, parent) {}
 
-QSize CaptionHeader::sizeHint() const { return QSize(length(), grid_.DefaultRowHeight); }
+QSize CaptionHeader::sizeHint() const { return QSize(length(), grid_.defaultRowHeight); }
 
 void CaptionHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const
 {
@@ -213,7 +213,7 @@ GridView::GridView(QWidget* parent) : QTableView(parent), model_(new GridModel(t
 
     QHeaderView* rows = verticalHeader();
     rows->setMinimumSectionSize(1);
-    rows->setDefaultSectionSize(Grid().DefaultRowHeight);
+    rows->setDefaultSectionSize(Grid().defaultRowHeight);
     rows->setSectionResizeMode(QHeaderView::Fixed);
     rows->setSectionsClickable(false);
     rows->setHighlightSections(false);
@@ -221,14 +221,14 @@ GridView::GridView(QWidget* parent) : QTableView(parent), model_(new GridModel(t
 
     QHeaderView* cols = horizontalHeader();
     cols->setMinimumSectionSize(1);
-    cols->setDefaultSectionSize(Grid().DefaultColWidth);
+    cols->setDefaultSectionSize(Grid().defaultColWidth);
     cols->setSectionResizeMode(QHeaderView::Interactive);
     cols->setStretchLastSection(false);
     cols->setSectionsMovable(false);
     cols->setSectionsClickable(false);
     cols->setHighlightSections(false);
     cols->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    cols->setFixedHeight(Grid().DefaultRowHeight);
+    cols->setFixedHeight(Grid().defaultRowHeight);
 
     setSelectionMode(QAbstractItemView::ContiguousSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);

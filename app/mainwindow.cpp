@@ -421,7 +421,7 @@ void MainWindow::SetUpAndLoadTable()
     const GridModel::Batch batch(fleetGrid->Model());
     if (!Guarded([&] {
             SetupFleetTable(Grid());
-            Grid().Editing = true;
+            Grid().editing = true;
         }))
         return;
 

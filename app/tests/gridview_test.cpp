@@ -196,9 +196,9 @@ void TestKvStringGrid::editingFollowsTheGridsSwitch()
 {
     GridView view;
     const QModelIndex cell = view.model()->index(0, 0);
-    view.Grid().Editing = false;
+    view.Grid().editing = false;
     QVERIFY(!(view.model()->flags(cell) & Qt::ItemIsEditable));
-    view.Grid().Editing = true;
+    view.Grid().editing = true;
     QVERIFY(view.model()->flags(cell) & Qt::ItemIsEditable);
 }
 
@@ -207,7 +207,7 @@ void TestKvStringGrid::typingIntoACellEditsItAndEnterCommits()
     GridView view;
     CellGrid& grid = view.Grid();
     SetupFleetTable(grid);
-    grid.Editing = true;
+    grid.editing = true;
     grid.SetCurrent(ColShipCount, 1);
     view.show();
     QVERIFY(QTest::qWaitForWindowActive(&view));
@@ -220,7 +220,7 @@ void TestKvStringGrid::typingIntoACellEditsItAndEnterCommits()
     QTRY_COMPARE(grid.Cell(ColShipCount, 1), std::string("42"));  // the commit is queued
 
     // Without the switch typing changes nothing.
-    grid.Editing = false;
+    grid.editing = false;
     grid.SetCurrent(ColShipMass, 1);
     view.setFocus();
     Type("7");
@@ -234,7 +234,7 @@ void TestKvStringGrid::tabLeavesTheGrid()
     auto* after = new QLineEdit(&window);
     after->move(0, 300);
     SetupFleetTable(view->Grid());
-    view->Grid().Editing = true;
+    view->Grid().editing = true;
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
 
@@ -324,8 +324,8 @@ void TestKvStringGrid::markedCaptionsArePaintedInTheirColours()
 
     GridView view;
     SetupFleetTable(view.Grid());
-    view.Grid().HighlightCol = highlight;
-    view.Grid().ColsForSort = sortList.toStdString();
+    view.Grid().highlightCol = highlight;
+    view.Grid().SetColsForSort(sortList.toStdString());
     view.resize(700, 200);
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
@@ -556,7 +556,7 @@ void TestKvStringGrid::longTextsAreDrawnOnlyAsFarAsTheyShow()
     grid.SetCell(0, 2, std::string(mega, 'd'));            // a row number
     grid.SetCell(0, 0, std::string(mega, 'e'));            // the corner
     grid.SetCell(ColShipMass, 0, std::string(mega, 'f'));  // a caption in its marked colours
-    grid.HighlightCol = ColShipMass;
+    grid.highlightCol = ColShipMass;
     view.resize(900, 200);
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
@@ -588,7 +588,7 @@ void TestKvStringGrid::theEditorTakesTheWholeOfALongCell()
     GridView view;
     CellGrid& grid = view.Grid();
     SetupFleetTable(grid);
-    grid.Editing = true;
+    grid.editing = true;
     const std::string longText(100000, 'a');
     grid.SetCell(ColText, 1, longText);
     grid.SetCurrent(ColText, 1);

@@ -275,7 +275,7 @@ void TestTForm1::captionsColoursAndHints()
     QCOMPARE(Parts(form).watchDelay->Text(), QString("100"));
     QCOMPARE(f.Grid().RowCount(), 2);
     QCOMPARE(f.Cell(0, 1), QString("1"));
-    QVERIFY(form.Grid().Editing);
+    QVERIFY(form.Grid().editing);
 }
 
 void TestTForm1::menuItems_data()
@@ -742,7 +742,7 @@ void TestTForm1::pasteOfTheWorkedExample()
     }
     QCOMPARE(f.Grid().Row(), 6);
     QVERIFY(ClipboardText().isEmpty());
-    QCOMPARE(form.columnMap.ColRace, 10);
+    QCOMPARE(form.columnMap.race, 10);
 }
 
 void TestTForm1::pasteRefusals_data()

@@ -14,13 +14,13 @@ TEST(kvGridTest, NewControlHasCompactDefaults)
     CellGrid g;
     EXPECT_EQ(g.RowCount(), 2);
     EXPECT_EQ(g.ColCount(), 3);
-    EXPECT_EQ(g.DefaultRowHeight, 18);
-    EXPECT_EQ(g.DefaultColWidth, 36);
+    EXPECT_EQ(g.defaultRowHeight, 18);
+    EXPECT_EQ(g.defaultColWidth, 36);
     for (int c = 0; c < 3; ++c) EXPECT_EQ(g.ColWidth(c), 36) << "column " << c;
-    EXPECT_FALSE(g.Editing);
-    EXPECT_EQ(g.HighlightCol, -1);
-    EXPECT_EQ(g.ColsIsNum, "");
-    EXPECT_EQ(g.ColsForSort, "");
+    EXPECT_FALSE(g.editing);
+    EXPECT_EQ(g.highlightCol, -1);
+    EXPECT_EQ(g.colsIsNum, "");
+    EXPECT_EQ(g.ColsForSort(), "");
     EXPECT_EQ(g.Col(), 1);
     EXPECT_EQ(g.Row(), 1);
 }
@@ -138,8 +138,8 @@ TEST(kvGridTest, CaptionColours)
     for (const auto& c : cases) {
         CellGrid g;
         g.SetColCount(8);
-        g.HighlightCol = c.highlight;
-        g.ColsForSort = c.sortList;
+        g.highlightCol = c.highlight;
+        g.SetColsForSort(c.sortList);
         const CaptionColors got = g.DrawCaption(c.col, c.row);
         EXPECT_EQ(got.special, c.want.special) << c.name;
         if (c.want.special) {
@@ -149,20 +149,33 @@ TEST(kvGridTest, CaptionColours)
     }
 }
 
-TEST(kvGridTest, DrawingTrimsTheSortListAtEveryCell)
+TEST(kvGridTest, SortListReadsBackWithoutItsEndSpaces)
 {
+    // The drawing reads the list as it reads back; painting never changes it.
+    struct Case {
+        const char* set;
+        const char* readBack;
+    };
+    const Case cases[] = {
+        {"1, 3", "1, 3"},
+        {"  1, 3  ", "1, 3"},
+        {"\t1 ", "\t1"},  // only spaces are trimmed
+        {"   ", ""},
+    };
+    for (const Case& c : cases) {
+        CellGrid g;
+        g.SetColCount(4);
+        g.SetColsForSort(c.set);
+        EXPECT_EQ(g.ColsForSort(), c.readBack) << "set to [" << c.set << "]";
+        for (int col = 0; col < 4; ++col)
+            for (int row = 0; row < 2; ++row) g.DrawCaption(col, row);
+        EXPECT_EQ(g.ColsForSort(), c.readBack) << "after drawing, set to [" << c.set << "]";
+    }
+
     CellGrid g;
-    g.ColsForSort = "1, 3";
-    g.DrawCaption(1, 0);
-    EXPECT_EQ(g.ColsForSort, "1, 3");
-
-    g.ColsForSort = "  1, 3  ";
-    g.DrawCaption(2, 1);  // a data cell trims too
-    EXPECT_EQ(g.ColsForSort, "1, 3");
-
-    g.ColsForSort = "\t1 ";
-    g.DrawCaption(1, 0);
-    EXPECT_EQ(g.ColsForSort, "\t1") << "only spaces are trimmed";
+    g.SetColCount(4);
+    g.SetColsForSort("  3  ");
+    EXPECT_TRUE(g.DrawCaption(3, 0).special) << "a list set with spaces at its ends still marks its column";
 }
 
 TEST(kvGridTest, RemovedRowsLeaveNothingBehind)
