@@ -56,9 +56,9 @@ int FitLimit(const QWidget* w)
 // edge, on the selection colour when selected. One plain text run per cell: no line layout, no
 // eliding and no asking the model for roles the grid never uses, which makes a screen of cells
 // several times cheaper to paint. Editing stays the standard delegate's.
-class kvCellDelegate : public QStyledItemDelegate {
+class CellDelegate : public QStyledItemDelegate {
 public:
-    kvCellDelegate(const GridModel* model, QObject* parent) : QStyledItemDelegate(parent), model_(model) {}
+    CellDelegate(const GridModel* model, QObject* parent) : QStyledItemDelegate(parent), model_(model) {}
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
@@ -208,7 +208,7 @@ GridView::GridView(QWidget* parent) : QTableView(parent), model_(new GridModel(t
 {
     setHorizontalHeader(new CaptionHeader(model_->Grid(), this));
     setVerticalHeader(new NumberHeader(model_->Grid(), this));
-    setItemDelegate(new kvCellDelegate(model_, this));
+    setItemDelegate(new CellDelegate(model_, this));
     setModel(model_);
 
     QHeaderView* rows = verticalHeader();

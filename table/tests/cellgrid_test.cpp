@@ -9,7 +9,7 @@
 
 namespace {
 
-TEST(kvGridTest, NewControlHasCompactDefaults)
+TEST(CellGridTest, NewControlHasCompactDefaults)
 {
     CellGrid g;
     EXPECT_EQ(g.RowCount(), 2);
@@ -35,7 +35,7 @@ struct ReaderCase {
     double wantFloat;
 };
 
-TEST(kvGridTest, TypedReaders)
+TEST(CellGridTest, TypedReaders)
 {
     // clang-format off
     const std::vector<ReaderCase> cases = {
@@ -104,7 +104,7 @@ TEST(ParseColumnSetTest, Lists)
     }
 }
 
-TEST(kvGridTest, CaptionColours)
+TEST(CellGridTest, CaptionColours)
 {
     const CaptionColors plain{};
     const CaptionColors sorted{true, 0xFF0000, 0xFFFFFF};
@@ -149,7 +149,7 @@ TEST(kvGridTest, CaptionColours)
     }
 }
 
-TEST(kvGridTest, SortListReadsBackWithoutItsEndSpaces)
+TEST(CellGridTest, SortListReadsBackWithoutItsEndSpaces)
 {
     // The drawing reads the list as it reads back; painting never changes it.
     struct Case {
@@ -178,7 +178,7 @@ TEST(kvGridTest, SortListReadsBackWithoutItsEndSpaces)
     EXPECT_TRUE(g.DrawCaption(3, 0).special) << "a list set with spaces at its ends still marks its column";
 }
 
-TEST(kvGridTest, RemovedRowsLeaveNothingBehind)
+TEST(CellGridTest, RemovedRowsLeaveNothingBehind)
 {
     CellGrid g;
     g.SetColCount(3);
@@ -193,7 +193,7 @@ TEST(kvGridTest, RemovedRowsLeaveNothingBehind)
     EXPECT_EQ(g.Cell(2, 1), "x21");
 }
 
-TEST(kvGridTest, OutOfRangeWritesAreIgnored)
+TEST(CellGridTest, OutOfRangeWritesAreIgnored)
 {
     CellGrid g;
     RecordingListener rec;
@@ -209,7 +209,7 @@ TEST(kvGridTest, OutOfRangeWritesAreIgnored)
 
 // A whole column comes in from row 0: a longer list is cut at the last row, a shorter one empties
 // the rows below it, and the other columns keep their cells.
-TEST(kvGridTest, SetColumnFillsFromTheCaptionRow)
+TEST(CellGridTest, SetColumnFillsFromTheCaptionRow)
 {
     CellGrid g;
     g.SetRowCount(4);
@@ -228,7 +228,7 @@ TEST(kvGridTest, SetColumnFillsFromTheCaptionRow)
     EXPECT_EQ(g.Cell(1, 4), "");
 }
 
-TEST(kvGridTest, RemovedColumnsLeaveNothingBehind)
+TEST(CellGridTest, RemovedColumnsLeaveNothingBehind)
 {
     CellGrid g;
     g.SetColCount(5);
@@ -240,7 +240,7 @@ TEST(kvGridTest, RemovedColumnsLeaveNothingBehind)
     EXPECT_EQ(g.ColWidth(4), 36);
 }
 
-TEST(kvGridTest, CurrentCellStaysADataCell)
+TEST(CellGridTest, CurrentCellStaysADataCell)
 {
     struct Case {
         const char* name;
@@ -273,7 +273,7 @@ TEST(kvGridTest, CurrentCellStaysADataCell)
     }
 }
 
-TEST(kvGridTest, CurrentComesBackWhenDataRowsReturn)
+TEST(CellGridTest, CurrentComesBackWhenDataRowsReturn)
 {
     CellGrid g;
     g.SetRowCount(1);
@@ -282,7 +282,7 @@ TEST(kvGridTest, CurrentComesBackWhenDataRowsReturn)
     EXPECT_EQ(g.Row(), 1);
 }
 
-TEST(kvGridTest, InvalidCurrentRequestsAreIgnored)
+TEST(CellGridTest, InvalidCurrentRequestsAreIgnored)
 {
     CellGrid g;
     g.SetRowCount(4);
@@ -298,7 +298,7 @@ TEST(kvGridTest, InvalidCurrentRequestsAreIgnored)
     EXPECT_EQ(g.Row(), 1);
 }
 
-TEST(kvGridTest, Notifications)
+TEST(CellGridTest, Notifications)
 {
     struct Case {
         const char* name;
@@ -340,7 +340,7 @@ TEST(kvGridTest, Notifications)
 }
 
 // A view reading the grid while it is told of a change sees the new size already.
-TEST(kvGridTest, ListenerSeesNewSizeAfterChange)
+TEST(CellGridTest, ListenerSeesNewSizeAfterChange)
 {
     struct Probe : RecordingListener {
         CellGrid* grid = nullptr;
