@@ -123,102 +123,102 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent)
     setMouseTracking(true);
 
     // Children in drawing order: a later one lies over an earlier one.
-    debugLabel = MakeLabel(this, "debugLabel", QString::fromUtf8("Отладочная версия"), 0, 0);
-    debugLabel->setFont(BoxFont("MS Sans Serif", 11, true));
-    debugLabel->setGeometry(0, height() - 13, width(), 13);
+    debugLabel_ = MakeLabel(this, "debugLabel", QString::fromUtf8("Отладочная версия"), 0, 0);
+    debugLabel_->setFont(BoxFont("MS Sans Serif", 11, true));
+    debugLabel_->setGeometry(0, height() - 13, width(), 13);
 
-    panel = new BevelPanel(this);
-    panel->setObjectName(QStringLiteral("panel"));
-    panel->setGeometry(8, 8, 281, 233);
+    panel_ = new BevelPanel(this);
+    panel_->setObjectName(QStringLiteral("panel"));
+    panel_->setGeometry(8, 8, 281, 233);
 
     // The picture keeps its square in the 49 x 57 frame, drawn for the screen's pixels.
-    programIcon = MakeLabel(panel, "programIcon", QString(), 8, 8);
-    programIcon->resize(49, 57);
-    programIcon->setAlignment(Qt::AlignCenter);
+    programIcon_ = MakeLabel(panel_, "programIcon", QString(), 8, 8);
+    programIcon_->resize(49, 57);
+    programIcon_->setAlignment(Qt::AlignCenter);
 
-    productName = MakeLabel(panel, "productName", QStringLiteral("wMorvane.exe"), 80, 32);
-    productName->setFont(BoxFont("MS Sans Serif", 16, true));
-    productName->resize(149, 20);
+    productName_ = MakeLabel(panel_, "productName", QStringLiteral("wMorvane.exe"), 80, 32);
+    productName_->setFont(BoxFont("MS Sans Serif", 16, true));
+    productName_->resize(149, 20);
 
-    versionCaption = MakeLabel(panel, "versionCaption", QString::fromUtf8("Версия :"), 64, 56);
+    versionCaption_ = MakeLabel(panel_, "versionCaption", QString::fromUtf8("Версия :"), 64, 56);
 
-    copyright = MakeLabel(panel, "copyright", QString::fromLatin1(product::kCopyright), 8, 80);
+    copyright_ = MakeLabel(panel_, "copyright", QString::fromLatin1(product::kCopyright), 8, 80);
 
     // The black copy peeks out one pixel above the blue one as a thin shadow.
     const QString address = QString::fromLatin1(product::kWebAddress);
-    addressShadow = MakeLabel(panel, "addressShadow", address, 8, 96);
-    addressShadow->setFont(BoxFont("MS Sans Serif", 11, true));
-    SetTextColor(addressShadow, Qt::black);
-    addressLink = MakeLabel(panel, "addressLink", address, 8, 97);
+    addressShadow_ = MakeLabel(panel_, "addressShadow", address, 8, 96);
+    addressShadow_->setFont(BoxFont("MS Sans Serif", 11, true));
+    SetTextColor(addressShadow_, Qt::black);
+    addressLink_ = MakeLabel(panel_, "addressLink", address, 8, 97);
     QFont linkFont = BoxFont("MS Sans Serif", 11, true);
     linkFont.setUnderline(true);
-    addressLink->setFont(linkFont);
-    SetTextColor(addressLink, Qt::blue);
-    addressLink->setToolTip(QString::fromLatin1(product::kEmail));
+    addressLink_->setFont(linkFont);
+    SetTextColor(addressLink_, Qt::blue);
+    addressLink_->setToolTip(QString::fromLatin1(product::kEmail));
 
     // The white copy shows as a light edge at the top left of the black one.
-    gameNameLight = MakeLabel(panel, "gameNameLight", QStringLiteral("Vornex"), 80, 8);
-    gameNameLight->setFont(BoxFont("Arial", 16, true));
-    SetTextColor(gameNameLight, Qt::white);
-    gameNameLight->resize(100, 19);
-    gameName = MakeLabel(panel, "gameName", QStringLiteral("Vornex"), 81, 9);
-    gameName->setFont(BoxFont("Arial", 16, true));
-    SetTextColor(gameName, Qt::black);
-    gameName->resize(100, 19);
+    gameNameLight_ = MakeLabel(panel_, "gameNameLight", QStringLiteral("Vornex"), 80, 8);
+    gameNameLight_->setFont(BoxFont("Arial", 16, true));
+    SetTextColor(gameNameLight_, Qt::white);
+    gameNameLight_->resize(100, 19);
+    gameName_ = MakeLabel(panel_, "gameName", QStringLiteral("Vornex"), 81, 9);
+    gameName_->setFont(BoxFont("Arial", 16, true));
+    SetTextColor(gameName_, Qt::black);
+    gameName_->resize(100, 19);
 
-    version = MakeLabel(panel, "version", QString::fromLatin1(product::kVersion), 120, 56);
+    version_ = MakeLabel(panel_, "version", QString::fromLatin1(product::kVersion), 120, 56);
 
-    memo = new QTextEdit(panel);
-    memo->setObjectName(QStringLiteral("memo"));
-    memo->setGeometry(kBevels, panel->height() - kBevels - 111, 277, 111);
-    memo->setReadOnly(true);
-    memo->setFocusPolicy(Qt::ClickFocus);  // reachable by the mouse, never by Tab
-    memo->setAcceptRichText(false);
-    memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    memo->setLineWrapMode(QTextEdit::WidgetWidth);
+    memo_ = new QTextEdit(panel_);
+    memo_->setObjectName(QStringLiteral("memo"));
+    memo_->setGeometry(kBevels, panel_->height() - kBevels - 111, 277, 111);
+    memo_->setReadOnly(true);
+    memo_->setFocusPolicy(Qt::ClickFocus);  // reachable by the mouse, never by Tab
+    memo_->setAcceptRichText(false);
+    memo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memo_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    memo_->setLineWrapMode(QTextEdit::WidgetWidth);
     {
-        QPalette pal = memo->palette();
-        pal.setColor(QPalette::Base, QColor(192, 192, 192));
+        QPalette pal = memo_->palette();
+        pal.setColor(QPalette::Base, QColor(kSilver));
         pal.setColor(QPalette::Text, Qt::black);
-        memo->setPalette(pal);
+        memo_->setPalette(pal);
     }
-    memo->setPlainText(MemoLines().join(QLatin1Char('\n')));
+    memo_->setPlainText(MemoLines().join(QLatin1Char('\n')));
     {
-        QTextCursor all(memo->document());
+        QTextCursor all(memo_->document());
         all.select(QTextCursor::Document);
         QTextBlockFormat centred;
         centred.setAlignment(Qt::AlignHCenter);
         all.mergeBlockFormat(centred);
     }
 
-    okButton = new QPushButton(QStringLiteral("OK"), this);
-    okButton->setObjectName(QStringLiteral("okButton"));
-    okButton->setGeometry(111, 244, 75, 25);
-    okButton->setDefault(true);
-    connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
+    okButton_ = new QPushButton(QStringLiteral("OK"), this);
+    okButton_->setObjectName(QStringLiteral("okButton"));
+    okButton_->setGeometry(111, 244, 75, 25);
+    okButton_->setDefault(true);
+    connect(okButton_, &QPushButton::clicked, this, &QDialog::accept);
 
     // Shown only when the folder is known; sits in the empty right part of the bottom line.
-    dataFolder = MakeLabel(this, "dataFolder", QString(), 140, height() - 13);
-    dataFolder->resize(width() - 140 - 2, 13);
-    dataFolder->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    SetTextColor(dataFolder, Qt::gray);
-    dataFolder->hide();
+    dataFolder_ = MakeLabel(this, "dataFolder", QString(), 140, height() - 13);
+    dataFolder_->resize(width() - 140 - 2, 13);
+    dataFolder_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    SetTextColor(dataFolder_, Qt::gray);
+    dataFolder_->hide();
 
     // A reader hears each text once: the shadow copies are only drawn.
-    a11y::HideFromReaders(addressShadow);
-    a11y::HideFromReaders(gameNameLight);
+    a11y::HideFromReaders(addressShadow_);
+    a11y::HideFromReaders(gameNameLight_);
     a11y::WhenReaderListens(this, [this, address] {
-        a11y::Name(programIcon, QStringLiteral("Значок программы wMorvane"));
-        a11y::Name(addressLink, address, QString::fromLatin1(product::kEmail));
+        a11y::Name(programIcon_, QStringLiteral("Значок программы wMorvane"));
+        a11y::Name(addressLink_, address, QString::fromLatin1(product::kEmail));
     });
 
-    for (QWidget* w : std::initializer_list<QWidget*>{addressShadow, addressLink, panel, programIcon, productName,
-                                                      versionCaption, copyright, memo, memo->viewport()}) {
+    for (QWidget* w : std::initializer_list<QWidget*>{addressShadow_, addressLink_, panel_, programIcon_, productName_,
+                                                      versionCaption_, copyright_, memo_, memo_->viewport()}) {
         w->setMouseTracking(true);
         w->installEventFilter(this);
     }
-    // Parts without a handler (gameName, gameNameLight, version, debugLabel, okButton) have no mouse tracking:
+    // Parts without a handler (gameName_, gameNameLight_, version_, debugLabel_, okButton_) have no mouse tracking:
     // Qt drops plain moves over them instead of passing them up, so the pointer stays as it is.
 }
 
@@ -228,10 +228,10 @@ void AboutBox::FitToTexts()
 {
     if (fitted_) return;
     fitted_ = true;
-    const int side = std::min(programIcon->width(), programIcon->height());
-    programIcon->setPixmap(icons::ProgramIcon().pixmap(QSize(side, side), programIcon->devicePixelRatioF()));
-    for (QLabel* label : {versionCaption, copyright, version}) label->adjustSize();
-    for (QLabel* label : {addressShadow, addressLink}) {
+    const int side = std::min(programIcon_->width(), programIcon_->height());
+    programIcon_->setPixmap(icons::ProgramIcon().pixmap(QSize(side, side), programIcon_->devicePixelRatioF()));
+    for (QLabel* label : {versionCaption_, copyright_, version_}) label->adjustSize();
+    for (QLabel* label : {addressShadow_, addressLink_}) {
         const QSize hint = label->sizeHint();
         label->resize(std::max(134, hint.width()), std::max(13, hint.height()));
     }
@@ -240,15 +240,15 @@ void AboutBox::FitToTexts()
 
 void AboutBox::ShowDataFolder()
 {
-    dataFolder->setText(
-        dataFolder->fontMetrics().elidedText(dataFolder->toolTip(), Qt::ElideMiddle, dataFolder->width()));
+    dataFolder_->setText(
+        dataFolder_->fontMetrics().elidedText(dataFolder_->toolTip(), Qt::ElideMiddle, dataFolder_->width()));
 }
 
 bool AboutBox::ShowAbout()
 {
     FitToTexts();
-    version->setText(QString::fromLatin1(product::kVersion));
-    version->adjustSize();
+    version_->setText(QString::fromLatin1(product::kVersion));
+    version_->adjustSize();
     SetDefaultAppPointer();
 
     const QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
@@ -265,8 +265,8 @@ bool AboutBox::ShowAbout()
 void AboutBox::SetDataFolder(const QString& folder)
 {
     const QString shown = QDir::toNativeSeparators(folder);
-    dataFolder->setToolTip(shown);
-    dataFolder->setVisible(!shown.isEmpty());
+    dataFolder_->setToolTip(shown);
+    dataFolder_->setVisible(!shown.isEmpty());
     if (fitted_) ShowDataFolder();
 }
 
@@ -277,34 +277,34 @@ void AboutBox::OpenWebPage()
 }
 
 void AboutBox::OnAddressHovered() { SetAppPointer(Qt::PointingHandCursor); }
-void AboutBox::OnPanelHovered() { SetDefaultAppPointer(); }
-void AboutBox::OnBoxHovered() { SetDefaultAppPointer(); }
-void AboutBox::OnMemoHovered() { SetDefaultAppPointer(); }
+void AboutBox::OnPlainPartHovered() { SetDefaultAppPointer(); }
 
 bool AboutBox::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
-    if (watched == addressShadow || watched == addressLink) {
+    if (watched == addressShadow_ || watched == addressLink_) {
         if (type == QEvent::MouseMove) {
             OnAddressHovered();
             return true;
         }
-        if (watched == addressLink && type == QEvent::MouseButtonPress) return true;
-        if (watched == addressLink && type == QEvent::MouseButtonRelease) {
+        if (watched == addressLink_ && type == QEvent::MouseButtonPress) return true;
+        if (watched == addressLink_ && type == QEvent::MouseButtonRelease) {
             const auto* me = static_cast<QMouseEvent*>(event);
-            if (me->button() == Qt::LeftButton && addressLink->rect().contains(me->position().toPoint())) OpenWebPage();
+            if (me->button() == Qt::LeftButton && addressLink_->rect().contains(me->position().toPoint()))
+                OpenWebPage();
             return true;
         }
-    } else if (watched == memo || watched == memo->viewport()) {
-        if (type == QEvent::MouseMove) OnMemoHovered();  // the memo still gets the move, for selecting with the mouse
-        if (watched == memo && type == QEvent::KeyPress) {
+    } else if (watched == memo_ || watched == memo_->viewport()) {
+        if (type == QEvent::MouseMove)
+            OnPlainPartHovered();  // the memo still gets the move, for selecting with the mouse
+        if (watched == memo_ && type == QEvent::KeyPress) {
             // The memo keeps Enter to itself, as a multi-line field does; it does not press OK.
             const int key = static_cast<QKeyEvent*>(event)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter) return true;
         }
     } else if (type == QEvent::MouseMove) {
-        // panel and the parts on it that name the program: programIcon, productName, versionCaption, copyright.
-        OnPanelHovered();
+        // panel_ and the parts on it that name the program: programIcon_, productName_, versionCaption_, copyright_.
+        OnPlainPartHovered();
         return true;
     }
     return QDialog::eventFilter(watched, event);
@@ -322,7 +322,7 @@ void AboutBox::keyPressEvent(QKeyEvent* event)
 
 void AboutBox::mouseMoveEvent(QMouseEvent* event)
 {
-    OnBoxHovered();
+    OnPlainPartHovered();
     event->accept();
 }
 
@@ -330,5 +330,5 @@ void AboutBox::showEvent(QShowEvent* event)
 {
     FitToTexts();
     QDialog::showEvent(event);
-    okButton->setFocus();
+    okButton_->setFocus();
 }

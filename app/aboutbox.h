@@ -34,9 +34,8 @@ public:
 
     void OpenWebPage();
     void OnAddressHovered();
-    void OnPanelHovered();
-    void OnBoxHovered();
-    void OnMemoHovered();
+    // The box, its panel and the memo: the pointer each widget shows by itself.
+    void OnPlainPartHovered();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -49,18 +48,18 @@ private:
     void ShowDataFolder();
 
     bool fitted_ = false;
-    QLabel* debugLabel = nullptr;
-    QFrame* panel = nullptr;
-    QLabel* programIcon = nullptr;
-    QLabel* productName = nullptr;
-    QLabel* versionCaption = nullptr;
-    QLabel* copyright = nullptr;
-    QLabel* addressShadow = nullptr;
-    QLabel* addressLink = nullptr;
-    QLabel* gameNameLight = nullptr;
-    QLabel* gameName = nullptr;
-    QLabel* version = nullptr;
-    QTextEdit* memo = nullptr;
-    QPushButton* okButton = nullptr;
-    QLabel* dataFolder = nullptr;
+    QLabel* debugLabel_ = nullptr;
+    QFrame* panel_ = nullptr;
+    QLabel* programIcon_ = nullptr;
+    QLabel* productName_ = nullptr;
+    QLabel* versionCaption_ = nullptr;
+    QLabel* copyright_ = nullptr;
+    QLabel* addressShadow_ = nullptr;
+    QLabel* addressLink_ = nullptr;
+    QLabel* gameNameLight_ = nullptr;
+    QLabel* gameName_ = nullptr;
+    QLabel* version_ = nullptr;
+    QTextEdit* memo_ = nullptr;
+    QPushButton* okButton_ = nullptr;
+    QLabel* dataFolder_ = nullptr;
 };

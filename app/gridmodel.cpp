@@ -95,7 +95,7 @@ Qt::ItemFlags GridModel::flags(const QModelIndex& index) const
 {
     if (!index.isValid()) return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
-    if (grid_.Editing) f |= Qt::ItemIsEditable;
+    if (grid_.editing) f |= Qt::ItemIsEditable;
     return f;
 }
 

@@ -57,9 +57,9 @@ int FitLimit(const QWidget* w)
 // edge, on the selection colour when selected. One plain text run per cell: no line layout, no
 // eliding and no asking the model for roles the grid never uses, which makes a screen of cells
 // several times cheaper to paint. Editing stays the standard delegate's.
-class kvCellDelegate : public QStyledItemDelegate {
+class CellDelegate : public QStyledItemDelegate {
 public:
-    kvCellDelegate(const GridModel* model, QObject* parent) : QStyledItemDelegate(parent), model_(model) {}
+    CellDelegate(const GridModel* model, QObject* parent) : QStyledItemDelegate(parent), model_(model) {}
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
@@ -141,7 +141,7 @@ QSize GridHeader::sectionSizeFromContents(int logicalIndex) const
     const QFontMetrics fm = fontMetrics();
     const QString text = VisibleHead(Stored(logicalIndex), fm, most);
     const int margin = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this);
-    return QSize(std::min(fm.horizontalAdvance(text), most) + margin, grid_.DefaultRowHeight);
+    return QSize(std::min(fm.horizontalAdvance(text), most) + margin, grid_.defaultRowHeight);
 }
 
 QColor GridLineColor(const QWidget* w)
@@ -189,7 +189,7 @@ QSize NumberHeader::sizeHint() const { return QSize(grid_.ColWidth(0), length())
 
 CaptionHeader::CaptionHeader(CellGrid& grid, QWidget* parent) : GridHeader(Qt::Horizontal, grid, parent) {}
 
-QSize CaptionHeader::sizeHint() const { return QSize(length(), grid_.DefaultRowHeight); }
+QSize CaptionHeader::sizeHint() const { return QSize(length(), grid_.defaultRowHeight); }
 
 void CaptionHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const
 {
@@ -215,12 +215,12 @@ GridView::GridView(GridModel* model, QWidget* parent) : QTableView(parent), mode
     a11y::InstallGridAccessible();
     setHorizontalHeader(new CaptionHeader(model_->Grid(), this));
     setVerticalHeader(new NumberHeader(model_->Grid(), this));
-    setItemDelegate(new kvCellDelegate(model_, this));
+    setItemDelegate(new CellDelegate(model_, this));
     setModel(model_);
 
     QHeaderView* rows = verticalHeader();
     rows->setMinimumSectionSize(1);
-    rows->setDefaultSectionSize(Grid().DefaultRowHeight);
+    rows->setDefaultSectionSize(Grid().defaultRowHeight);
     rows->setSectionResizeMode(QHeaderView::Fixed);
     rows->setSectionsClickable(false);
     rows->setHighlightSections(false);
@@ -228,14 +228,14 @@ GridView::GridView(GridModel* model, QWidget* parent) : QTableView(parent), mode
 
     QHeaderView* cols = horizontalHeader();
     cols->setMinimumSectionSize(1);
-    cols->setDefaultSectionSize(Grid().DefaultColWidth);
+    cols->setDefaultSectionSize(Grid().defaultColWidth);
     cols->setSectionResizeMode(QHeaderView::Interactive);
     cols->setStretchLastSection(false);
     cols->setSectionsMovable(false);
     cols->setSectionsClickable(false);
     cols->setHighlightSections(false);
     cols->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    cols->setFixedHeight(Grid().DefaultRowHeight);
+    cols->setFixedHeight(Grid().defaultRowHeight);
 
     setSelectionMode(QAbstractItemView::ContiguousSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);

@@ -88,7 +88,7 @@ StoredFields FleetDocument::Fields(const MetaFields& meta) const { return Stored
 void FleetDocument::SetUp()
 {
     SetupFleetTable(grid_);
-    grid_.Editing = true;
+    grid_.editing = true;
 }
 
 CommandResult FleetDocument::Load(const std::string& dir, const std::string& shownFolder, StoredFields& fields)

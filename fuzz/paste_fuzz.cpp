@@ -41,8 +41,7 @@ std::string WordOf(const std::vector<std::string>& words, int n)
 
 std::array<int*, 10> Entries(ColumnMap& m)
 {
-    return {&m.ColName,  &m.ColWeight, &m.ColShips, &m.ColDrive, &m.ColCargo,
-            &m.ColSpeed, &m.ColRace,   &m.ColFleet, &m.ColState, &m.ColGrp};
+    return {&m.name, &m.weight, &m.ships, &m.drive, &m.cargo, &m.speed, &m.race, &m.fleet, &m.state, &m.group};
 }
 constexpr std::array<const char*, 10> kHeadings = {"NAME",   "WEIGHT", "#",     "DRV",   "Q",
                                                    "CSPEED", "RACE",   "FLEET", "STATE", "GRP"};
@@ -107,26 +106,26 @@ Expected ExpectedLine(const std::string& line, const ColumnMap& map)
     if (p == std::string::npos) return e;
     e.isGroup = true;
 
-    const std::string fleet = Upper(WordOf(BlankWords(s), map.ColFleet));
+    const std::string fleet = Upper(WordOf(BlankWords(s), map.fleet));
     for (const char* kw : kStateKeywords)
         if (fleet == kw) {
             s.insert(p, " - ");
             break;
         }
     const auto w = BlankWords(s);
-    const double W = Num(WordOf(w, map.ColWeight)), Q = Num(WordOf(w, map.ColCargo));
-    const double D = Num(WordOf(w, map.ColDrive)), S = Num(WordOf(w, map.ColSpeed));
+    const double W = Num(WordOf(w, map.weight)), Q = Num(WordOf(w, map.cargo));
+    const double D = Num(WordOf(w, map.drive)), S = Num(WordOf(w, map.speed));
     const long double wq = static_cast<long double>(W) + Q;
     e.massShip = static_cast<double>(wq);
     e.massDrive = D != 0 ? static_cast<double>((wq * S) / (20.0L * D)) : 0.0;
     e.overflow = !std::isfinite(e.massShip) || !std::isfinite(e.massDrive);
 
-    e.cells[1] = WordOf(w, map.ColName);
-    e.cells[2] = WordOf(w, map.ColShips);
-    e.cells[5] = WordOf(w, map.ColDrive);
-    e.cells[6] = WordOf(w, map.ColSpeed);
-    e.cells[7] = WordOf(w, map.ColRace) + " Grp=" + WordOf(w, map.ColGrp) + "  [" + WordOf(w, map.ColState) + "]" +
-                 "  Fleet=" + WordOf(w, map.ColFleet);
+    e.cells[1] = WordOf(w, map.name);
+    e.cells[2] = WordOf(w, map.ships);
+    e.cells[5] = WordOf(w, map.drive);
+    e.cells[6] = WordOf(w, map.speed);
+    e.cells[7] = WordOf(w, map.race) + " Grp=" + WordOf(w, map.group) + "  [" + WordOf(w, map.state) + "]" +
+                 "  Fleet=" + WordOf(w, map.fleet);
     return e;
 }
 

@@ -14,10 +14,10 @@ struct Heading {
 };
 
 constexpr Heading kHeadings[] = {
-    {"NAME", &ColumnMap::ColName}, {"WEIGHT", &ColumnMap::ColWeight}, {"#", &ColumnMap::ColShips},
-    {"DRV", &ColumnMap::ColDrive}, {"Q", &ColumnMap::ColCargo},       {"CSPEED", &ColumnMap::ColSpeed},
-    {"RACE", &ColumnMap::ColRace}, {"FLEET", &ColumnMap::ColFleet},   {"STATE", &ColumnMap::ColState},
-    {"GRP", &ColumnMap::ColGrp},
+    {"NAME", &ColumnMap::name}, {"WEIGHT", &ColumnMap::weight}, {"#", &ColumnMap::ships},
+    {"DRV", &ColumnMap::drive}, {"Q", &ColumnMap::cargo},       {"CSPEED", &ColumnMap::speed},
+    {"RACE", &ColumnMap::race}, {"FLEET", &ColumnMap::fleet},   {"STATE", &ColumnMap::state},
+    {"GRP", &ColumnMap::group},
 };
 
 // A first cell left empty by the viewer shows as more indentation than this.
@@ -91,26 +91,26 @@ LineOutcome ConvertGroupLine(const std::string& line, const ColumnMap& map)
     out.isGroup = true;
 
     // An empty FLEET cell lets the state keyword slide into its place: give FLEET a "-".
-    std::string fleet = Word(s, map.ColFleet);
+    std::string fleet = Word(s, map.fleet);
     UpperCase1251(fleet);
     if (IsStateKeyword(fleet)) s.insert(p, " - ");
 
-    const double W = Value(Word(s, map.ColWeight));
-    const double Q = Value(Word(s, map.ColCargo));
-    const double D = Value(Word(s, map.ColDrive));
-    const double S = Value(Word(s, map.ColSpeed));
+    const double W = Value(Word(s, map.weight));
+    const double Q = Value(Word(s, map.cargo));
+    const double D = Value(Word(s, map.drive));
+    const double S = Value(Word(s, map.speed));
 
     const long double wq = static_cast<long double>(W) + Q;
     const double massShip = Stored(wq);
     const double massDrive = D != 0 ? Stored((wq * S) / (20.0L * D)) : 0.0;
 
-    out.cells[1] = Word(s, map.ColName);
-    out.cells[2] = Word(s, map.ColShips);
+    out.cells[1] = Word(s, map.name);
+    out.cells[2] = Word(s, map.ships);
     out.cells[3] = FixedText(massShip);
     out.cells[4] = FixedText(massDrive);
-    out.cells[5] = Word(s, map.ColDrive);
-    out.cells[6] = Word(s, map.ColSpeed);
-    out.cells[7] = Word(s, map.ColRace) + " Grp=" + Word(s, map.ColGrp) + "  [" + Word(s, map.ColState) + "]" +
-                   "  Fleet=" + Word(s, map.ColFleet);
+    out.cells[5] = Word(s, map.drive);
+    out.cells[6] = Word(s, map.speed);
+    out.cells[7] = Word(s, map.race) + " Grp=" + Word(s, map.group) + "  [" + Word(s, map.state) + "]" +
+                   "  Fleet=" + Word(s, map.fleet);
     return out;
 }

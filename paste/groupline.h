@@ -7,18 +7,19 @@
 #include <string_view>
 #include <vector>
 
-// Word numbers (from 1) of the viewer's columns; kept for the run, never saved.
+// Word numbers (from 1) of the viewer's columns, each named after its heading (GRP, #, NAME, WEIGHT,
+// DRV, Q, CSPEED, FLEET, STATE, RACE); kept for the run, never saved.
 struct ColumnMap {
-    int ColGrp = 1;
-    int ColShips = 2;
-    int ColName = 3;
-    int ColWeight = 4;
-    int ColDrive = 5;
-    int ColCargo = 10;
-    int ColSpeed = 17;
-    int ColFleet = 19;
-    int ColState = 20;
-    int ColRace = 21;
+    int group = 1;
+    int ships = 2;
+    int name = 3;
+    int weight = 4;
+    int drive = 5;
+    int cargo = 10;
+    int speed = 17;
+    int fleet = 19;
+    int state = 20;
+    int race = 21;
 };
 
 // Word numbers are one byte, so the header scan looks at words 1..255 and stops there:

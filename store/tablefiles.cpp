@@ -39,14 +39,7 @@ std::string CloseDateTimeText(const std::string& date, const std::string& time, 
 std::string FormatColumnFile(const CellGrid& grid, int col)
 {
     std::string out;
-    for (int row = 0; row < grid.RowCount(); ++row) {
-        const std::string& cell = grid.Cell(col, row);
-        const size_t start = out.size();
-        out.append(cell);
-        for (size_t i = start; i < out.size(); ++i)
-            if (out[i] == '\r' || out[i] == '\n' || out[i] == '\0') out[i] = ' ';
-        out.append("\r\n");
-    }
+    for (int row = 0; row < grid.RowCount(); ++row) AppendLine(out, grid.Cell(col, row));
     return out;
 }
 

@@ -41,14 +41,14 @@ ColumnSet ParseColumnSet(const std::string& list)
     return set;
 }
 
-CellGrid::CellGrid() : cols_(3), widths_(3, DefaultColWidth) {}
+CellGrid::CellGrid() : cols_(3), widths_(3, defaultColWidth) {}
 
 void CellGrid::SetColCount(int n)
 {
     n = std::max(n, 1);
     if (n == ColCount()) return;
     cols_.resize(static_cast<size_t>(n));
-    widths_.resize(static_cast<size_t>(n), DefaultColWidth);
+    widths_.resize(static_cast<size_t>(n), defaultColWidth);
     const bool moved = FixCurrent();
     if (listener_) {
         listener_->ColumnsChanged();
@@ -138,7 +138,7 @@ void CellGrid::SetCurrent(int col, int row)
 
 int CellGrid::ColWidth(int col) const
 {
-    if (col < 0 || col >= ColCount()) return DefaultColWidth;
+    if (col < 0 || col >= ColCount()) return defaultColWidth;
     return widths_[static_cast<size_t>(col)];
 }
 
@@ -149,17 +149,21 @@ void CellGrid::SetColWidth(int col, int width)
     if (listener_) listener_->ColumnsChanged();
 }
 
-CaptionColors CellGrid::DrawCaption(int col, int row)
+void CellGrid::SetColsForSort(std::string list)
+{
+    TrimSpaces(list);
+    colsForSort_ = std::move(list);
+}
+
+CaptionColors CellGrid::DrawCaption(int col, int row) const
 {
     CaptionColors colors;
-    if (HighlightCol >= 0 && row == 0 && col == HighlightCol) colors = {true, kRed, kYellow};
+    if (highlightCol >= 0 && row == 0 && col == highlightCol) colors = {true, kRed, kYellow};
 
-    // The drawing trims the stored list itself, for every cell it draws.
-    TrimSpaces(ColsForSort);
-    if (!ColsForSort.empty() && row == 0) {
+    if (!colsForSort_.empty() && row == 0) {
         bool valid = false;
         int32_t value = 0;
-        for (int n = 1; n <= kMaxListWords && ListWord(ColsForSort, n, valid, value); ++n) {
+        for (int n = 1; n <= kMaxListWords && ListWord(colsForSort_, n, valid, value); ++n) {
             if (valid && value == col) {
                 colors = {true, kRed, kWhite};
                 break;

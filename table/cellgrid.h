@@ -57,7 +57,7 @@ public:
 
     int ColCount() const { return static_cast<int>(cols_.size()); }
     int RowCount() const { return rows_; }
-    void SetColCount(int n);  // n >= 1 (smaller is taken as 1); new columns get DefaultColWidth
+    void SetColCount(int n);  // n >= 1 (smaller is taken as 1); new columns get defaultColWidth
     // n >= 1 (smaller is taken as 1); removed rows leave nothing behind, new rows are empty.
     // Growing costs nothing per row until a cell of the new rows is written.
     void SetRowCount(int n);
@@ -77,21 +77,22 @@ public:
     void SetRow(int row);
     void SetCurrent(int col, int row);
 
-    int DefaultRowHeight = 18;
-    int DefaultColWidth = 36;
+    int defaultRowHeight = 18;
+    int defaultColWidth = 36;
     int ColWidth(int col) const;
     void SetColWidth(int col, int width);
-    bool Editing = false;  // cells editable in place (the fleet table switches it on)
+    bool editing = false;  // cells editable in place (the fleet table switches it on)
 
-    // Column lists, read and written directly without side effects.
-    std::string ColsIsNum;
-    std::string ColsForSort;
-    int HighlightCol = -1;
+    // Column lists. The grid keeps colsIsNum and never reads it itself.
+    std::string colsIsNum;
+    int highlightCol = -1;
+    // Read back without the spaces at its ends: the list is kept trimmed, so drawing only reads it.
+    const std::string& ColsForSort() const { return colsForSort_; }
+    void SetColsForSort(std::string list);
 
-    // How cell (col, row) is drawn: red with yellow text for HighlightCol, red with white text for a
-    // column named in ColsForSort (both: white on red); only row 0 is ever special.
-    // Trims ColsForSort in place at every call, as the drawing does.
-    CaptionColors DrawCaption(int col, int row);
+    // How cell (col, row) is drawn: red with yellow text for highlightCol, red with white text for a
+    // column named in ColsForSort() (both: white on red); only row 0 is ever special.
+    CaptionColors DrawCaption(int col, int row) const;
 
     // Typed readers: the caption row, rows <= 0 and negative columns read as empty / 0.
     std::string CellText(int col, int row) const;
@@ -108,6 +109,7 @@ private:
     // adding rows costs nothing until a cell is written, and writing grows the column geometrically.
     std::vector<std::vector<std::string>> cols_;
     std::vector<int> widths_;
+    std::string colsForSort_;
     int rows_ = 2;
     int col_ = 1;
     int row_ = 1;

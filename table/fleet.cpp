@@ -22,8 +22,8 @@ void SetupFleetTable(CellGrid& grid)
     grid.SetColWidth(ColShipName, 96);
     grid.SetColWidth(ColText, 196);
     for (int c = 0; c < kFleetColumns; ++c) grid.SetCell(c, 0, kCaptions[c]);
-    grid.ColsIsNum = kNumericColsList;
-    NumericCols = ParseColumnSet(grid.ColsIsNum);
+    grid.colsIsNum = kNumericColsList;
+    NumericCols = ParseColumnSet(grid.colsIsNum);
     grid.SetCell(ColNumber, 1, "1");
 }
 
@@ -34,7 +34,7 @@ bool IsSummaryRow(const CellGrid& grid)
 
 void FillBlankCells(CellGrid& grid)
 {
-    NumericCols = ParseColumnSet(grid.ColsIsNum);
+    NumericCols = ParseColumnSet(grid.colsIsNum);
     for (int row = 1; row < grid.RowCount(); ++row) {
         for (int col = 1; col < grid.ColCount(); ++col) {
             if (IsBlank(grid.Cell(col, row)))

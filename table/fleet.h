@@ -17,10 +17,10 @@ inline constexpr int kFleetColumns = 8;
 inline constexpr char kNumericColsList[] = "2 3 4 5 6";
 inline constexpr char kSummaryMark[] = "RES";
 
-// Parsed from the table's ColsIsNum at set-up and at every FillBlankCells.
+// Parsed from the table's colsIsNum at set-up and at every FillBlankCells.
 extern ColumnSet NumericCols;
 
-void SetupFleetTable(CellGrid& grid);     // columns, widths, captions, ColsIsNum, "1" in row 1
+void SetupFleetTable(CellGrid& grid);     // columns, widths, captions, colsIsNum, "1" in row 1
 bool IsSummaryRow(const CellGrid& grid);  // the last row's column 0 reads "RES" (trimmed, case-sensitive)
 void FillBlankCells(CellGrid& grid);      // blank data cells of columns 1..7 get "0" or "-"
 

@@ -186,3 +186,12 @@ std::vector<std::string> SplitLines(std::string_view text)
     if (start < text.size()) lines.emplace_back(text.substr(start));
     return lines;
 }
+
+void AppendLine(std::string& out, std::string_view text)
+{
+    const std::size_t start = out.size();
+    out.append(text);
+    for (std::size_t i = start; i < out.size(); ++i)
+        if (out[i] == '\r' || out[i] == '\n' || out[i] == '\0') out[i] = ' ';
+    out.append("\r\n");
+}

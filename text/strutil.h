@@ -51,3 +51,6 @@ bool ExtractWord(const CharSet& set, std::string_view text, unsigned char n, std
 
 // Splits at CR LF, CR or LF; a NUL ends the text; a break at the very end adds no line.
 std::vector<std::string> SplitLines(std::string_view text);
+// Appends text and CR LF. A CR, LF or NUL inside the text (a pasted line break, say) becomes a
+// space, so the text stays one line when SplitLines reads it back.
+void AppendLine(std::string& out, std::string_view text);

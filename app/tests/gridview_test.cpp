@@ -88,7 +88,7 @@ private:
 QPoint Middle(const QWidget* child, const QWidget* grid) { return child->mapTo(grid, child->rect().center()); }
 }  // namespace
 
-class TestKvStringGrid : public QObject {
+class TestGridView : public QObject {
     Q_OBJECT
 
 private slots:
@@ -117,7 +117,7 @@ private slots:
     void numberColumnIsResizedByDraggingItsBorder();
 };
 
-void TestKvStringGrid::modelPassesTheTesterThroughEveryTableChange()
+void TestGridView::modelPassesTheTesterThroughEveryTableChange()
 {
     GridView view;
     CellGrid& grid = view.Grid();
@@ -150,7 +150,7 @@ void TestKvStringGrid::modelPassesTheTesterThroughEveryTableChange()
     QCOMPARE(view.model()->rowCount(), 1);
 }
 
-void TestKvStringGrid::storedRowZeroAndColumnZeroAreTheHeaders()
+void TestGridView::storedRowZeroAndColumnZeroAreTheHeaders()
 {
     GridView view;
     CellGrid& grid = view.Grid();
@@ -172,7 +172,7 @@ void TestKvStringGrid::storedRowZeroAndColumnZeroAreTheHeaders()
     QCOMPARE(view.model()->headerData(1, Qt::Horizontal).toString(), QString("Anzahl"));
 }
 
-void TestKvStringGrid::cellsMapColumnFirstAndOffsetByTheHeaders()
+void TestGridView::cellsMapColumnFirstAndOffsetByTheHeaders()
 {
     GridView view;
     CellGrid& grid = view.Grid();
@@ -192,22 +192,22 @@ void TestKvStringGrid::cellsMapColumnFirstAndOffsetByTheHeaders()
     QCOMPARE(dataSpy.at(0).at(0).value<QModelIndex>(), view.model()->index(1, 6));
 }
 
-void TestKvStringGrid::editingFollowsTheGridsSwitch()
+void TestGridView::editingFollowsTheGridsSwitch()
 {
     GridView view;
     const QModelIndex cell = view.model()->index(0, 0);
-    view.Grid().Editing = false;
+    view.Grid().editing = false;
     QVERIFY(!(view.model()->flags(cell) & Qt::ItemIsEditable));
-    view.Grid().Editing = true;
+    view.Grid().editing = true;
     QVERIFY(view.model()->flags(cell) & Qt::ItemIsEditable);
 }
 
-void TestKvStringGrid::typingIntoACellEditsItAndEnterCommits()
+void TestGridView::typingIntoACellEditsItAndEnterCommits()
 {
     GridView view;
     CellGrid& grid = view.Grid();
     SetupFleetTable(grid);
-    grid.Editing = true;
+    grid.editing = true;
     grid.SetCurrent(ColShipCount, 1);
     view.show();
     QVERIFY(QTest::qWaitForWindowActive(&view));
@@ -220,21 +220,21 @@ void TestKvStringGrid::typingIntoACellEditsItAndEnterCommits()
     QTRY_COMPARE(grid.Cell(ColShipCount, 1), std::string("42"));  // the commit is queued
 
     // Without the switch typing changes nothing.
-    grid.Editing = false;
+    grid.editing = false;
     grid.SetCurrent(ColShipMass, 1);
     view.setFocus();
     Type("7");
     QCOMPARE(grid.Cell(ColShipMass, 1), std::string());
 }
 
-void TestKvStringGrid::tabLeavesTheGrid()
+void TestGridView::tabLeavesTheGrid()
 {
     QWidget window;
     auto* view = new GridView(&window);
     auto* after = new QLineEdit(&window);
     after->move(0, 300);
     SetupFleetTable(view->Grid());
-    view->Grid().Editing = true;
+    view->Grid().editing = true;
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
 
@@ -252,7 +252,7 @@ void TestKvStringGrid::tabLeavesTheGrid()
     QCOMPARE(view->Grid().Cell(view->Grid().Col(), view->Grid().Row()), std::string("x"));
 }
 
-void TestKvStringGrid::currentCellFollowsTheStoreAndTheView()
+void TestGridView::currentCellFollowsTheStoreAndTheView()
 {
     GridView view;
     CellGrid& grid = view.Grid();
@@ -277,7 +277,7 @@ void TestKvStringGrid::currentCellFollowsTheStoreAndTheView()
     QCOMPARE(view.currentIndex().row(), grid.Row() - 1);
 }
 
-void TestKvStringGrid::widthsComeFromTheStoreAndDraggingWritesThemBack()
+void TestGridView::widthsComeFromTheStoreAndDraggingWritesThemBack()
 {
     GridView view;
     CellGrid& grid = view.Grid();
@@ -293,7 +293,7 @@ void TestKvStringGrid::widthsComeFromTheStoreAndDraggingWritesThemBack()
     QCOMPARE(view.horizontalHeader()->sectionSize(6), 150);
 }
 
-void TestKvStringGrid::rowsAreEighteenPixelsAndFixed()
+void TestGridView::rowsAreEighteenPixelsAndFixed()
 {
     GridView view;
     view.Grid().SetRowCount(10);
@@ -304,7 +304,7 @@ void TestKvStringGrid::rowsAreEighteenPixelsAndFixed()
     QCOMPARE(view.palette().color(QPalette::Base), QColor(0xC0, 0xC0, 0xC0));
 }
 
-void TestKvStringGrid::markedCaptionsArePaintedInTheirColours_data()
+void TestGridView::markedCaptionsArePaintedInTheirColours_data()
 {
     QTest::addColumn<int>("highlight");
     QTest::addColumn<QString>("sortList");
@@ -315,7 +315,7 @@ void TestKvStringGrid::markedCaptionsArePaintedInTheirColours_data()
     QTest::newRow("both: white wins") << 3 << QString("3") << 2 << QColor(255, 255, 255);
 }
 
-void TestKvStringGrid::markedCaptionsArePaintedInTheirColours()
+void TestGridView::markedCaptionsArePaintedInTheirColours()
 {
     QFETCH(int, highlight);
     QFETCH(QString, sortList);
@@ -324,8 +324,8 @@ void TestKvStringGrid::markedCaptionsArePaintedInTheirColours()
 
     GridView view;
     SetupFleetTable(view.Grid());
-    view.Grid().HighlightCol = highlight;
-    view.Grid().ColsForSort = sortList.toStdString();
+    view.Grid().highlightCol = highlight;
+    view.Grid().SetColsForSort(sortList.toStdString());
     view.resize(700, 200);
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
@@ -352,7 +352,7 @@ void TestKvStringGrid::markedCaptionsArePaintedInTheirColours()
     QVERIFY(!plainRed);
 }
 
-void TestKvStringGrid::rightClickKeepsTheCurrentCell()
+void TestGridView::rightClickKeepsTheCurrentCell()
 {
     GridView view;
     SetupFleetTable(view.Grid());
@@ -367,7 +367,7 @@ void TestKvStringGrid::rightClickKeepsTheCurrentCell()
     QCOMPARE(view.Grid().Row(), 4);
 }
 
-void TestKvStringGrid::aHundredThousandRowsShowAndScroll()
+void TestGridView::aHundredThousandRowsShowAndScroll()
 {
     GridView view;
     CellGrid& grid = view.Grid();
@@ -391,7 +391,7 @@ void TestKvStringGrid::aHundredThousandRowsShowAndScroll()
     QCOMPARE(view.rowAt(0), 50000);
 }
 
-void TestKvStringGrid::aWholeColumnReachesTheViewsAsOneChange_data()
+void TestGridView::aWholeColumnReachesTheViewsAsOneChange_data()
 {
     QTest::addColumn<int>("col");
     QTest::addColumn<bool>("inBatch");
@@ -403,7 +403,7 @@ void TestKvStringGrid::aWholeColumnReachesTheViewsAsOneChange_data()
 
 // Loading a column file replaces the column at once: the views hear of its cells as one span and
 // of its caption (or, for the number column, of the row numbers and the corner) once.
-void TestKvStringGrid::aWholeColumnReachesTheViewsAsOneChange()
+void TestGridView::aWholeColumnReachesTheViewsAsOneChange()
 {
     QFETCH(int, col);
     QFETCH(bool, inBatch);
@@ -439,10 +439,10 @@ void TestKvStringGrid::aWholeColumnReachesTheViewsAsOneChange()
     }
 }
 
-QTEST_MAIN(TestKvStringGrid)
+QTEST_MAIN(TestGridView)
 #include "gridview_test.moc"
 
-void TestKvStringGrid::batchedChangesReachTheViewsOnceWhenTheBatchCloses()
+void TestGridView::batchedChangesReachTheViewsOnceWhenTheBatchCloses()
 {
     WatchedTable t;
     GridView& view = t.view;
@@ -505,7 +505,7 @@ void TestKvStringGrid::batchedChangesReachTheViewsOnceWhenTheBatchCloses()
     QCOMPARE(cells.count(), 1);  // nothing left to tell
 }
 
-void TestKvStringGrid::cellsArePaintedCutAtTheirEdgeAndSelectedInTheHighlight()
+void TestGridView::cellsArePaintedCutAtTheirEdgeAndSelectedInTheHighlight()
 {
     GridView view;
     CellGrid& grid = view.Grid();
@@ -544,7 +544,7 @@ void TestKvStringGrid::cellsArePaintedCutAtTheirEdgeAndSelectedInTheHighlight()
 
 // A damaged column file may hold a line of a megabyte. Qt lays out all of a text it is given, so
 // what a cell, a caption, a row number or the corner hands to drawing is only what can show.
-void TestKvStringGrid::longTextsAreDrawnOnlyAsFarAsTheyShow()
+void TestGridView::longTextsAreDrawnOnlyAsFarAsTheyShow()
 {
     GridView view;
     CellGrid& grid = view.Grid();
@@ -556,7 +556,7 @@ void TestKvStringGrid::longTextsAreDrawnOnlyAsFarAsTheyShow()
     grid.SetCell(0, 2, std::string(mega, 'd'));            // a row number
     grid.SetCell(0, 0, std::string(mega, 'e'));            // the corner
     grid.SetCell(ColShipMass, 0, std::string(mega, 'f'));  // a caption in its marked colours
-    grid.HighlightCol = ColShipMass;
+    grid.highlightCol = ColShipMass;
     view.resize(900, 200);
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
@@ -583,12 +583,12 @@ void TestKvStringGrid::longTextsAreDrawnOnlyAsFarAsTheyShow()
     QVERIFY(view.columnWidth(ColShipName - 1) > 96);
 }
 
-void TestKvStringGrid::theEditorTakesTheWholeOfALongCell()
+void TestGridView::theEditorTakesTheWholeOfALongCell()
 {
     GridView view;
     CellGrid& grid = view.Grid();
     SetupFleetTable(grid);
-    grid.Editing = true;
+    grid.editing = true;
     const std::string longText(100000, 'a');
     grid.SetCell(ColText, 1, longText);
     grid.SetCurrent(ColText, 1);
@@ -606,7 +606,7 @@ void TestKvStringGrid::theEditorTakesTheWholeOfALongCell()
     QTRY_COMPARE(grid.Cell(ColText, 1), longText + "Z");
 }
 
-void TestKvStringGrid::rightClickAnywhereInTheGridOpensTheMenu_data()
+void TestGridView::rightClickAnywhereInTheGridOpensTheMenu_data()
 {
     QTest::addColumn<QString>("where");
     for (const char* where : {"cell", "caption", "row number", "corner", "number border"})
@@ -614,7 +614,7 @@ void TestKvStringGrid::rightClickAnywhereInTheGridOpensTheMenu_data()
 }
 
 // The menu belongs to the whole grid; a right click opens it and leaves the current cell alone.
-void TestKvStringGrid::rightClickAnywhereInTheGridOpensTheMenu()
+void TestGridView::rightClickAnywhereInTheGridOpensTheMenu()
 {
     QFETCH(QString, where);
     GridView view;
@@ -655,7 +655,7 @@ void TestKvStringGrid::rightClickAnywhereInTheGridOpensTheMenu()
 }
 
 // After every command that changes rows the current cell is drawn selected, not only framed.
-void TestKvStringGrid::currentCellIsSelectedAfterEveryTableChange()
+void TestGridView::currentCellIsSelectedAfterEveryTableChange()
 {
     struct Case {
         const char* name;
@@ -713,7 +713,7 @@ void TestKvStringGrid::currentCellIsSelectedAfterEveryTableChange()
     }
 }
 
-void TestKvStringGrid::numberColumnIsResizedByDraggingItsBorder()
+void TestGridView::numberColumnIsResizedByDraggingItsBorder()
 {
     GridView view;
     CellGrid& grid = view.Grid();

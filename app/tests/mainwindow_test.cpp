@@ -280,7 +280,7 @@ void TestMainWindow::captionsColoursAndHints()
     QCOMPARE(Parts(window).watchDelay->Text(), QString("100"));
     QCOMPARE(f.Grid().RowCount(), 2);
     QCOMPARE(f.Cell(0, 1), QString("1"));
-    QVERIFY(Inside(window).Grid().Editing);
+    QVERIFY(Inside(window).Grid().editing);
 }
 
 void TestMainWindow::menuItems_data()
@@ -747,7 +747,7 @@ void TestMainWindow::pasteOfTheWorkedExample()
     }
     QCOMPARE(f.Grid().Row(), 6);
     QVERIFY(ClipboardText().isEmpty());
-    QCOMPARE(Inside(window).columnMap().ColRace, 10);
+    QCOMPARE(Inside(window).columnMap().race, 10);
 }
 
 void TestMainWindow::pasteRefusals_data()

@@ -20,23 +20,22 @@ ColumnMap MapOf(const std::vector<int>& v)
 {
     // Order: Grp, Ships, Name, Weight, Drive, Cargo, Speed, Fleet, State, Race.
     ColumnMap m;
-    m.ColGrp = v[0];
-    m.ColShips = v[1];
-    m.ColName = v[2];
-    m.ColWeight = v[3];
-    m.ColDrive = v[4];
-    m.ColCargo = v[5];
-    m.ColSpeed = v[6];
-    m.ColFleet = v[7];
-    m.ColState = v[8];
-    m.ColRace = v[9];
+    m.group = v[0];
+    m.ships = v[1];
+    m.name = v[2];
+    m.weight = v[3];
+    m.drive = v[4];
+    m.cargo = v[5];
+    m.speed = v[6];
+    m.fleet = v[7];
+    m.state = v[8];
+    m.race = v[9];
     return m;
 }
 
 std::vector<int> Entries(const ColumnMap& m)
 {
-    return {m.ColGrp,   m.ColShips, m.ColName,  m.ColWeight, m.ColDrive,
-            m.ColCargo, m.ColSpeed, m.ColFleet, m.ColState,  m.ColRace};
+    return {m.group, m.ships, m.name, m.weight, m.drive, m.cargo, m.speed, m.fleet, m.state, m.race};
 }
 
 // The map after the example header: GRP is word 1 ... RACE word 10.

@@ -9,18 +9,18 @@
 
 namespace {
 
-TEST(kvGridTest, NewControlHasCompactDefaults)
+TEST(CellGridTest, NewControlHasCompactDefaults)
 {
     CellGrid g;
     EXPECT_EQ(g.RowCount(), 2);
     EXPECT_EQ(g.ColCount(), 3);
-    EXPECT_EQ(g.DefaultRowHeight, 18);
-    EXPECT_EQ(g.DefaultColWidth, 36);
+    EXPECT_EQ(g.defaultRowHeight, 18);
+    EXPECT_EQ(g.defaultColWidth, 36);
     for (int c = 0; c < 3; ++c) EXPECT_EQ(g.ColWidth(c), 36) << "column " << c;
-    EXPECT_FALSE(g.Editing);
-    EXPECT_EQ(g.HighlightCol, -1);
-    EXPECT_EQ(g.ColsIsNum, "");
-    EXPECT_EQ(g.ColsForSort, "");
+    EXPECT_FALSE(g.editing);
+    EXPECT_EQ(g.highlightCol, -1);
+    EXPECT_EQ(g.colsIsNum, "");
+    EXPECT_EQ(g.ColsForSort(), "");
     EXPECT_EQ(g.Col(), 1);
     EXPECT_EQ(g.Row(), 1);
 }
@@ -35,7 +35,7 @@ struct ReaderCase {
     double wantFloat;
 };
 
-TEST(kvGridTest, TypedReaders)
+TEST(CellGridTest, TypedReaders)
 {
     // clang-format off
     const std::vector<ReaderCase> cases = {
@@ -104,7 +104,7 @@ TEST(ParseColumnSetTest, Lists)
     }
 }
 
-TEST(kvGridTest, CaptionColours)
+TEST(CellGridTest, CaptionColours)
 {
     const CaptionColors plain{};
     const CaptionColors sorted{true, 0xFF0000, 0xFFFFFF};
@@ -138,8 +138,8 @@ TEST(kvGridTest, CaptionColours)
     for (const auto& c : cases) {
         CellGrid g;
         g.SetColCount(8);
-        g.HighlightCol = c.highlight;
-        g.ColsForSort = c.sortList;
+        g.highlightCol = c.highlight;
+        g.SetColsForSort(c.sortList);
         const CaptionColors got = g.DrawCaption(c.col, c.row);
         EXPECT_EQ(got.special, c.want.special) << c.name;
         if (c.want.special) {
@@ -149,23 +149,36 @@ TEST(kvGridTest, CaptionColours)
     }
 }
 
-TEST(kvGridTest, DrawingTrimsTheSortListAtEveryCell)
+TEST(CellGridTest, SortListReadsBackWithoutItsEndSpaces)
 {
+    // The drawing reads the list as it reads back; painting never changes it.
+    struct Case {
+        const char* set;
+        const char* readBack;
+    };
+    const Case cases[] = {
+        {"1, 3", "1, 3"},
+        {"  1, 3  ", "1, 3"},
+        {"\t1 ", "\t1"},  // only spaces are trimmed
+        {"   ", ""},
+    };
+    for (const Case& c : cases) {
+        CellGrid g;
+        g.SetColCount(4);
+        g.SetColsForSort(c.set);
+        EXPECT_EQ(g.ColsForSort(), c.readBack) << "set to [" << c.set << "]";
+        for (int col = 0; col < 4; ++col)
+            for (int row = 0; row < 2; ++row) g.DrawCaption(col, row);
+        EXPECT_EQ(g.ColsForSort(), c.readBack) << "after drawing, set to [" << c.set << "]";
+    }
+
     CellGrid g;
-    g.ColsForSort = "1, 3";
-    g.DrawCaption(1, 0);
-    EXPECT_EQ(g.ColsForSort, "1, 3");
-
-    g.ColsForSort = "  1, 3  ";
-    g.DrawCaption(2, 1);  // a data cell trims too
-    EXPECT_EQ(g.ColsForSort, "1, 3");
-
-    g.ColsForSort = "\t1 ";
-    g.DrawCaption(1, 0);
-    EXPECT_EQ(g.ColsForSort, "\t1") << "only spaces are trimmed";
+    g.SetColCount(4);
+    g.SetColsForSort("  3  ");
+    EXPECT_TRUE(g.DrawCaption(3, 0).special) << "a list set with spaces at its ends still marks its column";
 }
 
-TEST(kvGridTest, RemovedRowsLeaveNothingBehind)
+TEST(CellGridTest, RemovedRowsLeaveNothingBehind)
 {
     CellGrid g;
     g.SetColCount(3);
@@ -180,7 +193,7 @@ TEST(kvGridTest, RemovedRowsLeaveNothingBehind)
     EXPECT_EQ(g.Cell(2, 1), "x21");
 }
 
-TEST(kvGridTest, OutOfRangeWritesAreIgnored)
+TEST(CellGridTest, OutOfRangeWritesAreIgnored)
 {
     CellGrid g;
     RecordingListener rec;
@@ -196,7 +209,7 @@ TEST(kvGridTest, OutOfRangeWritesAreIgnored)
 
 // A whole column comes in from row 0: a longer list is cut at the last row, a shorter one empties
 // the rows below it, and the other columns keep their cells.
-TEST(kvGridTest, SetColumnFillsFromTheCaptionRow)
+TEST(CellGridTest, SetColumnFillsFromTheCaptionRow)
 {
     CellGrid g;
     g.SetRowCount(4);
@@ -215,7 +228,7 @@ TEST(kvGridTest, SetColumnFillsFromTheCaptionRow)
     EXPECT_EQ(g.Cell(1, 4), "");
 }
 
-TEST(kvGridTest, RemovedColumnsLeaveNothingBehind)
+TEST(CellGridTest, RemovedColumnsLeaveNothingBehind)
 {
     CellGrid g;
     g.SetColCount(5);
@@ -227,7 +240,7 @@ TEST(kvGridTest, RemovedColumnsLeaveNothingBehind)
     EXPECT_EQ(g.ColWidth(4), 36);
 }
 
-TEST(kvGridTest, CurrentCellStaysADataCell)
+TEST(CellGridTest, CurrentCellStaysADataCell)
 {
     struct Case {
         const char* name;
@@ -260,7 +273,7 @@ TEST(kvGridTest, CurrentCellStaysADataCell)
     }
 }
 
-TEST(kvGridTest, CurrentComesBackWhenDataRowsReturn)
+TEST(CellGridTest, CurrentComesBackWhenDataRowsReturn)
 {
     CellGrid g;
     g.SetRowCount(1);
@@ -269,7 +282,7 @@ TEST(kvGridTest, CurrentComesBackWhenDataRowsReturn)
     EXPECT_EQ(g.Row(), 1);
 }
 
-TEST(kvGridTest, InvalidCurrentRequestsAreIgnored)
+TEST(CellGridTest, InvalidCurrentRequestsAreIgnored)
 {
     CellGrid g;
     g.SetRowCount(4);
@@ -285,7 +298,7 @@ TEST(kvGridTest, InvalidCurrentRequestsAreIgnored)
     EXPECT_EQ(g.Row(), 1);
 }
 
-TEST(kvGridTest, Notifications)
+TEST(CellGridTest, Notifications)
 {
     struct Case {
         const char* name;
@@ -327,7 +340,7 @@ TEST(kvGridTest, Notifications)
 }
 
 // A view reading the grid while it is told of a change sees the new size already.
-TEST(kvGridTest, ListenerSeesNewSizeAfterChange)
+TEST(CellGridTest, ListenerSeesNewSizeAfterChange)
 {
     struct Probe : RecordingListener {
         CellGrid* grid = nullptr;

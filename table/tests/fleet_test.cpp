@@ -27,7 +27,7 @@ TEST(FleetTableTest, SetUp)
         EXPECT_EQ(g.ColWidth(c), widths[c]) << "column " << c;
         EXPECT_EQ(g.Cell(c, 0), captions[c]) << "column " << c;
     }
-    EXPECT_EQ(g.ColsIsNum, "2 3 4 5 6");
+    EXPECT_EQ(g.colsIsNum, "2 3 4 5 6");
     EXPECT_EQ(NumericCols, ColumnSet(0b1111100));
     EXPECT_EQ(DataRows(g), (Rows{Row8({"1"})}));
 }
@@ -183,7 +183,7 @@ TEST(FleetTableTest, FillBlankCells)
 TEST(FleetTableTest, FillBlankCellsRereadsTheNumericList)
 {
     CellGrid g = MakeFleet({Row8({"1"}), Row8({"2"})});
-    g.ColsIsNum = "1;7";
+    g.colsIsNum = "1;7";
     FillBlankCells(g);
     EXPECT_EQ(NumericCols, ColumnSet(0b10000010));
     EXPECT_EQ(DataRows(g)[1], (std::vector<std::string>{"2", "0", "-", "-", "-", "-", "-", "0"}));

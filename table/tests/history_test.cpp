@@ -49,7 +49,7 @@ CellGrid Sample()
         {"3", " ", "1", "20", "4", "1.5", "", "x"},
         {"RES", "-", "8", "540.000", "", "-", "9.000", "-"},
     });
-    g.Editing = true;
+    g.editing = true;
     g.SetCurrent(3, 2);
     return g;
 }

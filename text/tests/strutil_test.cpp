@@ -383,4 +383,32 @@ TEST(Lines, Split)
     for (const auto& r : rows) EXPECT_EQ(SplitLines(r.text), r.lines) << r.name;
 }
 
+TEST(Lines, AppendKeepsEachTextOnOneLine)
+{
+    struct Row {
+        const char* name;
+        std::string text;
+        std::string appended;
+    };
+    // clang-format off
+    const std::vector<Row> rows = {
+        {"empty text", "", "\r\n"},
+        {"plain text kept", " a\tb ", " a\tb \r\n"},
+        {"CR LF inside", "two\r\nlines", "two  lines\r\n"},
+        {"lone CR and LF", "a\rb\nc", "a b c\r\n"},
+        {"NUL kept as a space", std::string("x\0y", 3), "x y\r\n"},
+    };
+    // clang-format on
+    std::string out = "head\r\n";
+    std::vector<std::string> texts{"head"};
+    for (const auto& r : rows) {
+        std::string one;
+        AppendLine(one, r.text);
+        EXPECT_EQ(one, r.appended) << r.name;
+        AppendLine(out, r.text);
+        texts.push_back(r.appended.substr(0, r.appended.size() - 2));
+    }
+    EXPECT_EQ(SplitLines(out), texts) << "what was appended reads back one line per text, after what was there";
+}
+
 }  // namespace
