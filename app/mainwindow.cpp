@@ -33,6 +33,7 @@
 #include "app/datetext.h"
 #include "app/gridview.h"
 #include "app/icons.h"
+#include "app/planpage.h"
 #include "app/probes.h"
 #include "app/qtext.h"
 #include "calc/fleetcalc.h"
@@ -287,6 +288,7 @@ void MainWindow::BuildControls()
     page->addWidget(fleetBox, 1);
     outer->addWidget(notebook, 1);
     outer->addWidget(bottomBar);
+    AddPlanPage(this, notebook, fleetGrid->Model(), metaTowField, metaTowBox);
 
     // Focus cycle: watchBox, watchDelay, fleetGrid, speedField, metaTowField, metaTowBox.
     setTabOrder(watchBox, watchDelay);
