@@ -101,8 +101,8 @@ int PlanRowsModel::columnCount(const QModelIndex& parent) const { return parent.
 QVariant PlanRowsModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
-    static const char* const captions[] = {"N",       "Корабль",   "Кол-во", "Скорость корабля", "Флот без строки",
-                                           "Разница", "Примечание"};
+    static const char* const captions[] = {"N",          "Корабль", "Кол-во",    "Корабль, V",
+                                           "Без строки", "Разница", "Примечание"};
     return section >= 0 && section < 7 ? QString::fromUtf8(captions[section]) : QVariant();
 }
 
@@ -158,7 +158,7 @@ int PlanMetaModel::columnCount(const QModelIndex& parent) const { return parent.
 QVariant PlanMetaModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
-    static const char* const captions[] = {"Метатехнология", "Скорость флота", "Примечание"};
+    static const char* const captions[] = {"Мета", "Флот, V", "Примечание"};
     return section >= 0 && section < 3 ? QString::fromUtf8(captions[section]) : QVariant();
 }
 
@@ -269,7 +269,7 @@ void MetaCurve::paintEvent(QPaintEvent*)
     for (const PlanMeta& m : plan_->meta)
         if (m.speed.ok) low = std::min(low, m.speed.value), high = std::max(high, m.speed.value);
     const Span span = SpanOf(low, high);
-    const QRectF r(area);
+    const QRectF r(area.adjusted(2, 2, -2, -2));  // room for the points' marks
     const double first = plan_->meta.front().value, last = std::max(plan_->meta.back().value, first + 1);
     auto X = [&](double v) { return r.left() + (v - first) / (last - first) * r.width(); };
 
@@ -327,13 +327,21 @@ PlanPage::PlanPage(Source source, QWidget* parent) : QWidget(parent), source_(st
     bars = new SpeedBars(this);
     curve = new MetaCurve(this);
 
-    const QFontMetrics fm = fontMetrics();
-    auto width = [&](const char* text) { return fm.horizontalAdvance(QString::fromUtf8(text)) + 12; };
-    const int rowWidths[] = {width("0000"),     width("Корабль---"), width("Кол-во"),     width("0000.000"),
-                             width("0000.000"), width("+000.000"),   width("держит флот")};
-    for (int c = 0; c < 7; ++c) rowsTable->setColumnWidth(c, rowWidths[c]);
-    const int metaWidths[] = {width("Метатехн."), width("0000.000"), width("текущее")};
-    for (int c = 0; c < 3; ++c) metaTable->setColumnWidth(c, metaWidths[c]);
+    // Widths from the caption and a typical figure, never from the contents: a table of 100,000
+    // rows would be measured row by row.
+    auto fit = [](QTableView* view, std::initializer_list<const char*> samples) {
+        const QFontMetrics cells = view->fontMetrics();
+        const QFontMetrics captions = view->horizontalHeader()->fontMetrics();
+        int c = 0;
+        for (const char* sample : samples) {
+            const QString caption = view->model()->headerData(c, Qt::Horizontal).toString();
+            const int text =
+                std::max(cells.horizontalAdvance(QString::fromUtf8(sample)), captions.horizontalAdvance(caption));
+            view->setColumnWidth(c++, text + 12);
+        }
+    };
+    fit(rowsTable, {"000", "Корабль--", "0000", "000.000", "000.000", "+00.000", "держит флот"});
+    fit(metaTable, {"00", "000.000", "текущее"});
     rowsTable->horizontalHeader()->setStretchLastSection(true);
     metaTable->horizontalHeader()->setStretchLastSection(true);
 
@@ -346,7 +354,7 @@ PlanPage::PlanPage(Source source, QWidget* parent) : QWidget(parent), source_(st
     grid->addWidget(metaTable, 0, 1);
     grid->addWidget(bars, 1, 0);
     grid->addWidget(curve, 1, 1);
-    grid->setColumnStretch(0, 3);
+    grid->setColumnStretch(0, 5);
     grid->setColumnStretch(1, 2);
     grid->setRowStretch(0, 1);
     auto* page = new QVBoxLayout(this);

@@ -253,8 +253,9 @@ void TestTForm1::captionsColoursAndHints()
     QCOMPARE(form.speedLabel->text(), QString("Скорость = "));
     QCOMPARE(form.metaTowLabel->text(), QString("Значение Метатехнологии (буксировка) = "));
     QCOMPARE(form.fleetBox->title(), QString("Гипотетический флот : "));
-    QCOMPARE(form.notebook->count(), 1);
+    QCOMPARE(form.notebook->count(), 2);
     QCOMPARE(form.notebook->tabText(0), QString("Расчет"));
+    QCOMPARE(form.notebook->tabText(1), QString("План"));
     QCOMPARE(Parts(form).calculateButton->toolTip(), QString("Расчет"));
     QCOMPARE(Parts(form).watchDelay->toolTip(), QString("Таймер (задержка)"));
     QVERIFY(Parts(form).aboutButton->toolTip().isEmpty());
