@@ -414,7 +414,10 @@ void PlanPage::Update()
     if (running_) {
         running_->stop = true;
         QThread* old = running_->thread;
-        connect(old, &QThread::finished, old, &QObject::deleteLater);
+        if (old->isFinished())
+            old->deleteLater();
+        else
+            connect(old, &QThread::finished, old, &QObject::deleteLater);
         running_.reset();
     }
     noteLabel->setText(kComputing);
@@ -445,7 +448,12 @@ void PlanPage::Show(std::shared_ptr<const FleetPlan> plan)
     speedNowLabel->setText(now);
     a11y::Name(speedNowLabel, now);
     noteLabel->setText(plan_->exact ? QString() : QStringLiteral("Без строки: с точностью до 0.001"));
-    if (plan_->holdingBack >= 0) rowsTable->scrollTo(rowsModel_->index(plan_->holdingBack, 0));
+    // A reader coming to the table lands on the row that holds the fleet back, or on the first.
+    if (!plan_->rows.empty()) {
+        const QModelIndex row = rowsModel_->index(std::max(plan_->holdingBack, 0), 0);
+        rowsTable->setCurrentIndex(row);
+        rowsTable->scrollTo(row);
+    }
     emit planShown();
 }
 
