@@ -393,7 +393,9 @@ void PlanPage::Invalidate()
     queued_ = true;
     QTimer::singleShot(0, this, [this] {
         queued_ = false;
-        if (dirty_ && isVisible()) Update();
+        // While a worker runs, the change waits for it: a long paste then reads the table once per
+        // worker, not once per slice.
+        if (dirty_ && isVisible() && !running_) Update();
     });
 }
 
@@ -430,6 +432,10 @@ void PlanPage::Update()
         showClock.start();
         job->thread->deleteLater();
         running_.reset();
+        if (dirty_ && isVisible()) {  // the table changed meanwhile: these figures are stale
+            Update();
+            return;
+        }
         Show(std::make_shared<const FleetPlan>(std::move(job->result)));
         windowNs_ = startNs + showClock.nsecsElapsed();
     });

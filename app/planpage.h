@@ -113,7 +113,7 @@ public slots:
     // The table or a control changed: the page reads them again once the window is idle, and only
     // while it is shown.
     void Invalidate();
-    // Reads and computes now (a large table: starts the worker).
+    // Reads and computes now (a large table: starts the worker, stopping one that runs).
     void Update();
 
 signals:

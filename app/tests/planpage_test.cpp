@@ -273,14 +273,31 @@ void PlanPageTest::largeTableComputedOffTheWindowThread()
         QCOMPARE(page.rowsTable->model()->index(r, 4).data().toString(),
                  PlanFigureText(expected.rows[size_t(r)].without));
 
-    // A change while a worker runs: the stale figures never show; the newest do.
-    page.Update();
-    grid.SetCell(ColShipCount, 1, "50");
-    page.Update();
-    QVERIFY(shown.wait(10000));
-    Settle();
-    const FleetPlan changed = ComputePlan(ReadPlanInput(grid, "4", true));
-    QCOMPARE(page.speedNowLabel->text(), QStringLiteral("Скорость флота: ") + PlanFigureText(changed.now));
+    // A change while a worker runs: the figures of the table before it never show, the newest do.
+    // Told by Update, the running worker is stopped; told by Invalidate (as the window tells
+    // it), the change waits for the worker, whose figures are then dropped, and one update follows.
+    QStringList said;
+    connect(&page, &PlanPage::planShown, &page, [&] { said << page.speedNowLabel->text(); });
+    struct Change {
+        const char* count;
+        std::function<void()> tell;
+        bool once;  // exactly one showing
+    };
+    const Change changes[] = {{"50", [&] { page.Update(); }, false}, {"70", [&] { page.Invalidate(); }, true}};
+    for (const Change& c : changes) {
+        said.clear();
+        page.Update();
+        grid.SetCell(ColShipCount, 1, c.count);
+        c.tell();
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();  // a burst of changes
+        c.tell();
+        QVERIFY(shown.wait(10000));
+        QTest::qWait(200);
+        const QString newest =
+            QStringLiteral("Скорость флота: ") + PlanFigureText(ComputePlan(ReadPlanInput(grid, "4", true)).now);
+        QVERIFY2(!said.isEmpty() && said.count(newest) == said.size(), qPrintable(c.count + (": " + said.join(", "))));
+        if (c.once) QCOMPARE(said.size(), 1);
+    }
 }
 
 void PlanPageTest::picturesOnWholePixelsInThePalette_data()
