@@ -218,6 +218,20 @@ TEST(FleetPlanTest, EveryRowLeftOutEqualsTheCalculationWithoutIt)
     }
 }
 
+// At the largest size the page computes exactly, a sample of rows spread over the table.
+TEST(FleetPlanTest, ExactAtTheLimit)
+{
+    std::mt19937_64 rng(2000);
+    const Rows rows = RandomRows(rng, kExactPlanRows, false);
+    for (bool metaOn : {false, true}) {
+        const FleetPlan plan = PlanOf(rows, "4", metaOn);
+        ASSERT_TRUE(plan.exact);
+        for (size_t i = 0; i < rows.size(); i += i < 3 ? 1 : 97)
+            ExpectSame(plan.rows[i].without, Calculate(Without(rows, i), "4", metaOn), "row " + std::to_string(i + 1));
+        ExpectSame(plan.rows.back().without, Calculate(Without(rows, rows.size() - 1), "4", metaOn), "last row");
+    }
+}
+
 // The ship totals: removing a row can bring them back into 32 bits, or take them out of it.
 TEST(FleetPlanTest, ShipTotalOverflowPerRow)
 {
