@@ -307,7 +307,7 @@ void MetaCurve::paintEvent(QPaintEvent*)
 
 struct PlanPage::Job {
     std::atomic<bool> stop{false};
-    PlanInput input;
+    PlanTexts texts;
     FleetPlan result;
     QThread* thread = nullptr;
 };
@@ -404,14 +404,17 @@ void PlanPage::Update()
     QElapsedTimer clock;
     clock.start();
     dirty_ = false;
-    auto job = std::make_shared<Job>();
-    job->input = ReadPlanInput(source_.grid(), source_.metaText(), source_.metaOn());
-    if (static_cast<int>(job->input.rows.size()) <= kPlanRowsOnWindowThread) {
+    const CellGrid& grid = source_.grid();
+    if (grid.RowCount() - 1 <= kPlanRowsOnWindowThread) {
         StopWorker();
-        Show(std::make_shared<const FleetPlan>(ComputePlan(job->input)));
+        Show(std::make_shared<const FleetPlan>(ComputePlan(ReadPlanInput(grid, source_.metaText(), source_.metaOn()))));
         windowNs_ = clock.nsecsElapsed();
         return;
     }
+    // The worker gets a copy of the texts and reads them itself: copying costs the window's
+    // thread a fraction of reading the numbers.
+    auto job = std::make_shared<Job>();
+    job->texts = CopyPlanTexts(grid, source_.metaText(), source_.metaOn());
     // A newer table replaces the one being computed: the old worker stops at its next check.
     if (running_) {
         running_->stop = true;
@@ -423,7 +426,8 @@ void PlanPage::Update()
         running_.reset();
     }
     noteLabel->setText(kComputing);
-    job->thread = QThread::create([job] { job->result = ComputePlan(job->input, PlanMethod::Auto, &job->stop); });
+    job->thread =
+        QThread::create([job] { job->result = ComputePlan(ReadPlanInput(job->texts), PlanMethod::Auto, &job->stop); });
     running_ = job;
     const qint64 startNs = clock.nsecsElapsed();
     connect(job->thread, &QThread::finished, this, [this, job, startNs] {

@@ -1,5 +1,6 @@
-// The planning page's figures: reading the table (on the window's thread) and computing every
-// figure (on the window's thread up to kPlanRowsOnWindowThread rows, on a worker above), at the
+// The planning page's figures: reading the table (on the window's thread up to
+// kPlanRowsOnWindowThread rows; above, the window's thread copies the texts and a worker reads
+// them) and computing every figure (on the window's thread or on the worker likewise), at the
 // table sizes the page promises: 2,000 rows exact, 120,000 rows by the fast method within 2 s.
 // n: rows of the table, the caption row included; one core.
 #include <benchmark/benchmark.h>
@@ -30,6 +31,15 @@ void BM_PlanRead(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_PlanRead)->Arg(301)->Arg(2001)->Arg(120001)->Unit(benchmark::kMillisecond);
+
+// What the window's thread does for a worker: copy the texts (the worker reads them).
+void BM_PlanCopyTexts(benchmark::State& state)
+{
+    const CellGrid& grid = Fleet(static_cast<int>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(CopyPlanTexts(grid, "3", true));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_PlanCopyTexts)->Arg(2001)->Arg(120001)->Unit(benchmark::kMillisecond);
 
 void RunPlan(benchmark::State& state, PlanMethod method, bool metaOn)
 {

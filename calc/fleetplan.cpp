@@ -8,6 +8,7 @@
 #include "calc/fleetmath.h"
 #include "table/fleet.h"
 #include "text/numbers.h"
+#include "text/strutil.h"
 
 using namespace fleetmath;
 
@@ -68,6 +69,52 @@ PlanInput ReadPlanInput(const CellGrid& grid, const std::string& metaText, bool 
         r.name = grid.CellText(ColShipName, row);
         if (r.name.empty()) r.name.assign(1, '-');  // as the calculation fills it
         in.rows.push_back(std::move(r));
+    }
+    return in;
+}
+
+PlanTexts CopyPlanTexts(const CellGrid& grid, const std::string& metaText, bool metaOn)
+{
+    PlanTexts texts;
+    texts.metaText = metaText;
+    texts.metaOn = metaOn;
+    const int last = IsSummaryRow(grid) ? grid.RowCount() - 1 : grid.RowCount();
+    texts.cells.reserve(last > 1 ? 5 * static_cast<size_t>(last - 1) : 0);
+    for (int row = 1; row < last; ++row)
+        for (int col : {ColShipName, ColShipCount, ColShipMass, ColDriveMass, ColDriveTech})
+            texts.cells.push_back(grid.Cell(col, row));
+    return texts;
+}
+
+PlanInput ReadPlanInput(const PlanTexts& texts)
+{
+    PlanInput in;
+    in.metaValue = TextToFloatDef(texts.metaText, 0);
+    if (in.metaValue < 1) in.metaValue = 1;
+    in.metaOn = texts.metaOn;
+    // CellText, CellInt and CellFloat of the grid: spaces trimmed, not a number reads as 0.
+    std::string text;
+    auto trimmed = [&text](const std::string& cell) -> const std::string& {
+        text = cell;
+        TrimSpaces(text);
+        return text;
+    };
+    auto real = [&](const std::string& cell) {
+        double value = 0.0;
+        return ParseReal(trimmed(cell), value) ? value : 0.0;
+    };
+    const size_t rows = texts.cells.size() / 5;
+    in.rows.resize(rows);
+    for (size_t r = 0; r < rows; ++r) {
+        const std::string* cell = &texts.cells[5 * r];
+        PlanRowInput& row = in.rows[r];
+        row.name = trimmed(cell[0]);
+        if (row.name.empty()) row.name.assign(1, '-');
+        int32_t n = 0;
+        row.n = ParseInt(trimmed(cell[1]), n) ? n : 0;
+        row.m = real(cell[2]);
+        row.d = real(cell[3]);
+        row.t = real(cell[4]);
     }
     return in;
 }

@@ -29,6 +29,17 @@ struct PlanInput {
 // Reads the table and the two controls; writes nothing.
 PlanInput ReadPlanInput(const CellGrid& grid, const std::string& metaText, bool metaOn);
 
+// The texts the figures need, copied as they stand (name, count, ship mass, drive mass, drive
+// technology of each data row; the summary row left out): cheap to take on the window's thread,
+// read by another thread with the same rules as the grid's typed readers.
+struct PlanTexts {
+    std::vector<std::string> cells;  // five per data row, in that order
+    std::string metaText;
+    bool metaOn = false;
+};
+PlanTexts CopyPlanTexts(const CellGrid& grid, const std::string& metaText, bool metaOn);
+PlanInput ReadPlanInput(const PlanTexts& texts);
+
 // A fleet speed, or the arithmetic error that stops the calculation for it.
 struct PlanFigure {
     bool ok = false;

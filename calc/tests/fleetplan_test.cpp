@@ -169,6 +169,31 @@ TEST(FleetPlanTest, ReadsWithoutWriting)
         ExpectSame(plan.rows[i].without, Calculate(Without(rows, i), "3", true), "row " + std::to_string(i + 1));
 }
 
+// The texts copied for another thread read as the grid's own readers read the cells.
+TEST(FleetPlanTest, CopiedTextsReadAsTheGrid)
+{
+    const Rows rows = {Row8({"1", " Big ", " 3 ", "10.5", "", "2"}), Row8({"2", "", "$FF", " 1e3", "abc", "\t1"}),
+                       Row8({"3", "x", "2.5", "-0", "1e400", "0x10"}), Row8({"4", "\ty", "-7", "", " ", "1e-400"}),
+                       Row8({"RES", "-", "9", "1.000", "2.000", "-", "7.000"})};
+    const CellGrid grid = MakeFleet(rows);
+    const PlanInput direct = ReadPlanInput(grid, " 2.5", true);
+    const PlanInput copied = ReadPlanInput(CopyPlanTexts(grid, " 2.5", true));
+    ASSERT_EQ(direct.rows.size(), 4u);
+    ASSERT_EQ(copied.rows.size(), direct.rows.size());
+    EXPECT_EQ(copied.metaValue, direct.metaValue);
+    EXPECT_EQ(copied.metaOn, direct.metaOn);
+    for (size_t i = 0; i < direct.rows.size(); ++i) {
+        const PlanRowInput &a = direct.rows[i], &b = copied.rows[i];
+        EXPECT_EQ(b.name, a.name) << "row " << i + 1;
+        EXPECT_EQ(b.n, a.n) << "row " << i + 1;
+        EXPECT_EQ(std::memcmp(&b.m, &a.m, sizeof a.m), 0) << "row " << i + 1;
+        EXPECT_EQ(std::memcmp(&b.d, &a.d, sizeof a.d), 0) << "row " << i + 1;
+        EXPECT_EQ(std::memcmp(&b.t, &a.t, sizeof a.t), 0) << "row " << i + 1;
+    }
+    EXPECT_EQ(direct.rows[1].n, 255);  // the grid's integer rule takes "$FF"
+    EXPECT_EQ(direct.rows[0].name, "Big");
+}
+
 // A random table: counts mostly small, some 0, negative, huge or not a number; masses with three
 // decimals, some 0 or negative; technology levels with two decimals, some 0.
 Rows RandomRows(std::mt19937_64& rng, int n, bool hugeCounts = true)
