@@ -19,6 +19,7 @@
 #include "app/gridview.h"
 #include "app/icons.h"
 #include "app/mainwindow.h"
+#include "app/planpage.h"
 #include "app/qtext.h"
 #include "app/windowlayout.h"
 #include "text/delayfield.h"
@@ -155,6 +156,7 @@ void MainWindow::BuildControls()
     page->addWidget(ui_.fleetBox, 1);
     outer->addWidget(ui_.notebook, 1);
     outer->addWidget(ui_.bottomBar);
+    AddPlanPage(this, ui_.notebook, ui_.fleetGrid->Model(), ui_.metaTowField, ui_.metaTowBox);
 
     // Focus cycle: watchBox, watchDelay, fleetGrid, speedField, metaTowField, metaTowBox.
     setTabOrder(ui_.watchBox, ui_.watchDelay);

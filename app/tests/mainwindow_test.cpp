@@ -257,8 +257,9 @@ void TestMainWindow::captionsColoursAndHints()
     QCOMPARE(Parts(window).speedLabel->text(), QString("Скорость = "));
     QCOMPARE(Parts(window).metaTowLabel->text(), QString("Значение Метатехнологии (буксировка) = "));
     QCOMPARE(Parts(window).fleetBox->title(), QString("Гипотетический флот : "));
-    QCOMPARE(Parts(window).notebook->count(), 1);
+    QCOMPARE(Parts(window).notebook->count(), 2);
     QCOMPARE(Parts(window).notebook->tabText(0), QString("Расчет"));
+    QCOMPARE(Parts(window).notebook->tabText(1), QString("План"));
     QCOMPARE(Parts(window).calculateButton->toolTip(), QString("Расчет"));
     QCOMPARE(Parts(window).watchDelay->toolTip(), QString("Таймер (задержка)"));
     QVERIFY(Parts(window).aboutButton->toolTip().isEmpty());

@@ -2,7 +2,8 @@
 # What a screen reader reads of the program over the AT-SPI bus (pyatspi, the library Orca uses).
 #
 #   atspi_reader.py tree PID            every object of the program: role, name, description, states
-#   atspi_reader.py cells PID ROWS      the table's first ROWS rows: name, editable, text, description
+#   atspi_reader.py cells PID ROWS [NAME]  the first ROWS rows of the first table (or of the table
+#                                       named NAME): name, editable, text, description
 #   atspi_reader.py focused PID         the objects that say they have the focus
 #   atspi_reader.py value PID NAME      current, least and greatest value of the object named NAME
 #   atspi_reader.py events PID SECONDS  the events a reader hears, one a line, for SECONDS
@@ -59,18 +60,18 @@ def cmd_tree(pid):
         line(depth, obj.getRoleName(), obj.name, obj.description, states(obj))
 
 
-def find_table(app):
+def find_table(app, name=None):
     out = []
     walk(app, 0, out)
     for _, obj in out:
-        if obj.getRoleName() == "table":
+        if obj.getRoleName() == "table" and (name is None or obj.name == name):
             return obj
-    print("no table", file=sys.stderr)
+    print("no table" + (f" named {name}" if name else ""), file=sys.stderr)
     sys.exit(1)
 
 
-def cmd_cells(pid, rows):
-    table = find_table(app_of(pid))
+def cmd_cells(pid, rows, name=None):
+    table = find_table(app_of(pid), name)
     t = table.queryTable()
     line("table", table.name, t.nRows, t.nColumns)
     for c in range(t.nColumns):
@@ -143,7 +144,7 @@ def main():
     if cmd == "tree":
         cmd_tree(pid)
     elif cmd == "cells":
-        cmd_cells(pid, int(sys.argv[3]))
+        cmd_cells(pid, int(sys.argv[3]), sys.argv[4] if len(sys.argv) > 4 else None)
     elif cmd == "focused":
         cmd_focused(pid)
     elif cmd == "value":

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Takes a picture of the main window with a small table, for the README (E2E_SHOT names the file).
+# Takes a picture of the main window with a small table, for the README (E2E_SHOT names the file),
+# and one of its planning page when E2E_PLAN_SHOT names a file for it.
 source "$(dirname "$0")/lib.sh"
 : "${E2E_SHOT:?E2E_SHOT must name the picture to write}"
 
@@ -32,5 +33,13 @@ for width in 36 96 64 64 64 64 64 140; do
     [ "$dark" -ge 10 ] || fail "the caption at x $x of the picture holds no text ($dark dark pixels)"
     x=$((x + width))
 done
+if [ -n "${E2E_PLAN_SHOT:-}" ]; then
+    key ctrl+Tab
+    sleep 1
+    rm -f "$E2E_PLAN_SHOT"
+    import -window "$WID" -frame "$E2E_PLAN_SHOT" || fail "import could not take the planning page"
+    [ -s "$E2E_PLAN_SHOT" ] || fail "no picture of the planning page written"
+    note "picture: $E2E_PLAN_SHOT"
+fi
 close_app
 note "picture: $E2E_SHOT"
