@@ -99,44 +99,44 @@ private slots:
 void PlanPageTest::builtAtFirstShowingAndReachedByCtrlTab()
 {
     Folder folder;
-    MainWindow form(folder.dir.path() + "/");
-    ShowActive(form);
-    form.watchTimer->Disable();
-    form.fleetGrid->setFocus();
+    MainWindow window(folder.dir.path() + "/");
+    ShowActive(window);
+    Parts(window).watchTimer->Disable();
+    Parts(window).fleetGrid->setFocus();
     Settle();
 
-    QCOMPARE(form.notebook->count(), 2);
-    QCOMPARE(form.notebook->tabText(1), QStringLiteral("План"));
-    QVERIFY(!form.findChild<PlanPage*>());  // nothing built before the player looks
+    QCOMPARE(Parts(window).notebook->count(), 2);
+    QCOMPARE(Parts(window).notebook->tabText(1), QStringLiteral("План"));
+    QVERIFY(!window.findChild<PlanPage*>());  // nothing built before the player looks
 
-    QTest::keyClick(form.fleetGrid, Qt::Key_Tab, Qt::ControlModifier);
+    QTest::keyClick(Parts(window).fleetGrid, Qt::Key_Tab, Qt::ControlModifier);
     Settle();
-    QCOMPARE(form.notebook->currentIndex(), 1);
-    auto* page = form.findChild<PlanPage*>();
+    QCOMPARE(Parts(window).notebook->currentIndex(), 1);
+    auto* page = window.findChild<PlanPage*>();
     QVERIFY(page);
     QCOMPARE(QApplication::focusWidget(), page->rowsTable);
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier);
     Settle();
-    QCOMPARE(form.notebook->currentIndex(), 0);
-    QCOMPARE(QApplication::focusWidget(), form.fleetGrid);
+    QCOMPARE(Parts(window).notebook->currentIndex(), 0);
+    QCOMPARE(QApplication::focusWidget(), Parts(window).fleetGrid);
     // The grid's own keys still work there: Ctrl+Tab again, then back by Ctrl+Tab round the end.
-    QTest::keyClick(form.fleetGrid, Qt::Key_Tab, Qt::ControlModifier);
+    QTest::keyClick(Parts(window).fleetGrid, Qt::Key_Tab, Qt::ControlModifier);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
     Settle();
-    QCOMPARE(form.notebook->currentIndex(), 0);
+    QCOMPARE(Parts(window).notebook->currentIndex(), 0);
 }
 
 void PlanPageTest::figuresOfTheTable()
 {
     Folder folder;
-    MainWindow form(folder.dir.path() + "/");
-    ShowActive(form);
-    form.watchTimer->Disable();
-    form.metaTowBox->setChecked(true);  // value 3: x = 1 - 13 / 1000, F = 1000 (1 - x^2)
-    form.notebook->setCurrentIndex(1);
+    MainWindow window(folder.dir.path() + "/");
+    ShowActive(window);
+    Parts(window).watchTimer->Disable();
+    Parts(window).metaTowBox->setChecked(true);  // value 3: x = 1 - 13 / 1000, F = 1000 (1 - x^2)
+    Parts(window).notebook->setCurrentIndex(1);
     Settle();
-    auto* page = form.findChild<PlanPage*>();
+    auto* page = window.findChild<PlanPage*>();
     QVERIFY(page);
     QVERIFY(!page->Pending());
 
@@ -156,19 +156,19 @@ void PlanPageTest::figuresOfTheTable()
     QCOMPARE(Column(page->metaTable, 2).indexOf(QStringLiteral("текущее")), 2);
 
     // The calculation shows the same figure.
-    form.Calculate();
-    QCOMPARE(form.speedField->text(), QStringLiteral("25.831"));
+    Inside(window).Calculate();
+    QCOMPARE(Parts(window).speedField->text(), QStringLiteral("25.831"));
 }
 
 void PlanPageTest::followsTheTableAndTheControls()
 {
     Folder folder;
-    MainWindow form(folder.dir.path() + "/");
-    ShowActive(form);
-    form.watchTimer->Disable();
-    form.notebook->setCurrentIndex(1);
+    MainWindow window(folder.dir.path() + "/");
+    ShowActive(window);
+    Parts(window).watchTimer->Disable();
+    Parts(window).notebook->setCurrentIndex(1);
     Settle();
-    auto* page = form.findChild<PlanPage*>();
+    auto* page = window.findChild<PlanPage*>();
     QVERIFY(page);
     QSignalSpy shown(page, &PlanPage::planShown);
     QCOMPARE(page->speedNowLabel->text(), QStringLiteral("Скорость флота: 13.000"));
@@ -179,15 +179,15 @@ void PlanPageTest::followsTheTableAndTheControls()
         QString speed;
     };
     const std::vector<Change> changes = {
-        {"box ticked, value 3", [&] { form.metaTowBox->setChecked(true); }, "25.831"},
-        {"value typed", [&] { form.metaTowField->setText("1"); }, "0.000"},
-        {"box off", [&] { form.metaTowBox->setChecked(false); }, "13.000"},
+        {"box ticked, value 3", [&] { Parts(window).metaTowBox->setChecked(true); }, "25.831"},
+        {"value typed", [&] { Parts(window).metaTowField->setText("1"); }, "0.000"},
+        {"box off", [&] { Parts(window).metaTowBox->setChecked(false); }, "13.000"},
         // The frigate's count 2 -> 1: P = 10 + 6, M = 30, S = 10.667.
-        {"count edited", [&] { form.fleetGrid->model()->setData(form.fleetGrid->model()->index(0, 1), "1"); },
+        {"count edited", [&] { Parts(window).fleetGrid->model()->setData(Parts(window).fleetGrid->model()->index(0, 1), "1"); },
          "10.667"},
-        {"row added", [&] { form.AddRow(); }, "10.667"},
-        {"undo", [&] { form.Undo(); }, "10.667"},
-        {"count typed back", [&] { form.fleetGrid->model()->setData(form.fleetGrid->model()->index(0, 1), "2"); },
+        {"row added", [&] { Parts(window).addRowAction->trigger(); }, "10.667"},
+        {"undo", [&] { Inside(window).Undo(); }, "10.667"},
+        {"count typed back", [&] { Parts(window).fleetGrid->model()->setData(Parts(window).fleetGrid->model()->index(0, 1), "2"); },
          "13.000"},
     };
     for (const Change& c : changes) {
@@ -200,14 +200,14 @@ void PlanPageTest::followsTheTableAndTheControls()
     }
 
     // Hidden, it does no work; shown again, it catches up.
-    form.notebook->setCurrentIndex(0);
+    Parts(window).notebook->setCurrentIndex(0);
     Settle();
     const int before = shown.count();
-    form.metaTowBox->setChecked(true);
-    form.metaTowField->setText("3");
+    Parts(window).metaTowBox->setChecked(true);
+    Parts(window).metaTowField->setText("3");
     Settle();
     QCOMPARE(shown.count(), before);
-    form.notebook->setCurrentIndex(1);
+    Parts(window).notebook->setCurrentIndex(1);
     Settle();
     QCOMPARE(shown.count(), before + 1);
     QCOMPARE(page->speedNowLabel->text(), QStringLiteral("Скорость флота: 25.831"));
@@ -216,29 +216,29 @@ void PlanPageTest::followsTheTableAndTheControls()
 void PlanPageTest::looksWithoutWriting()
 {
     Folder folder;
-    MainWindow form(folder.dir.path() + "/");
-    ShowActive(form);
-    form.watchTimer->Disable();
+    MainWindow window(folder.dir.path() + "/");
+    ShowActive(window);
+    Parts(window).watchTimer->Disable();
     // A blank count: the calculation would fill it with "0"; the page reads it as 0 and leaves it.
-    form.Grid().SetCell(ColShipCount, 3, "");
+    Inside(window).Grid().SetCell(ColShipCount, 3, "");
     Settle();
-    const auto cells = Cells(form.Grid());
-    const size_t steps = form.UndoHistory().UndoSteps();
+    const auto cells = Cells(Inside(window).Grid());
+    const size_t steps = Inside(window).UndoHistory().UndoSteps();
     const QByteArray files = folder.Files();
 
-    form.notebook->setCurrentIndex(1);
+    Parts(window).notebook->setCurrentIndex(1);
     Settle();
-    auto* page = form.findChild<PlanPage*>();
+    auto* page = window.findChild<PlanPage*>();
     QVERIFY(page && page->Plan());
     QCOMPARE(page->Plan()->rows.size(), size_t{3});  // the summary row left out
-    form.metaTowBox->setChecked(true);
+    Parts(window).metaTowBox->setChecked(true);
     page->Update();
     Settle();
 
-    QVERIFY(Cells(form.Grid()) == cells);
-    QCOMPARE(form.UndoHistory().UndoSteps(), steps);
+    QVERIFY(Cells(Inside(window).Grid()) == cells);
+    QCOMPARE(Inside(window).UndoHistory().UndoSteps(), steps);
     QCOMPARE(folder.Files(), files);
-    QCOMPARE(form.speedField->text(), QStringLiteral("13.000"));
+    QCOMPARE(Parts(window).speedField->text(), QStringLiteral("13.000"));
 }
 
 void PlanPageTest::largeTableComputedOffTheWindowThread()
