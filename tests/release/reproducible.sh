@@ -57,12 +57,16 @@ linux)
     : "${WM_BUILD:?}" "${WM_PORTABLE_TAR:?}"
     [ -f "$WM_PORTABLE_TAR" ] || fail "no folder for any Linux at $WM_PORTABLE_TAR (the test portable_build makes it)"
     cpack_into "$work/first"
-    elsewhere "$copy/scripts/portable" "$copy/build-portable" >"$work/second/portable.log" 2>&1 ||
+    # Its build folder where the first one has it in the source, as in a second clone: moc's
+    # includes name the sources relative to it.
+    rel=$(realpath -m --relative-to="$WM_SOURCE" "$(dirname "$WM_PORTABLE_TAR")")
+    [[ $rel != ..* ]] || rel=build-portable
+    elsewhere "$copy/scripts/portable" "$copy/$rel" >"$work/second/portable.log" 2>&1 ||
         { tail -30 "$work/second/portable.log" >&2; fail "the second folder for any Linux failed"; }
     export -f cpack_into fail
     elsewhere bash -c 'cpack_into "$1"' - "$work/second"
     tar=$(basename "$WM_PORTABLE_TAR")
-    compare "$tar" "$WM_PORTABLE_TAR" "$copy/build-portable/$tar"
+    compare "$tar" "$WM_PORTABLE_TAR" "$copy/$rel/$tar"
     deb=wmorvane_${WM_VERSION}_$(dpkg --print-architecture).deb
     compare "$deb" "$work/first/deb/$deb" "$work/second/deb/$deb"
     ;;
