@@ -120,6 +120,12 @@ endif()
 # without it the program runs on a Wayland desktop's X server (Xwayland), the clipboard watch
 # still through the compositor's data-control protocol where it is offered.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, qt6-wayland")
+# CPack dates the package's members and files by SOURCE_DATE_EPOCH; where nobody set it, the last
+# commit's date gives it, so that every cpack run of one commit makes the same package.
+set(CPACK_PROJECT_CONFIG_FILE ${WM_PACKAGING_DIR}/cpack-project.cmake)
+# The package holds its folders with their modes, which the install made under the umask of
+# whoever packs: they are set before CPack packs them.
+set(CPACK_PRE_BUILD_SCRIPTS ${WM_PACKAGING_DIR}/cpack-modes.cmake)
 include(CPack)
 
 # An installed copy keeps its files in the per-user folder for every user, root included, so it

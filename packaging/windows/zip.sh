@@ -7,6 +7,7 @@ set -euo pipefail
 exe=$1 version=$2 qt_deb=$3 out=$4
 here=$(cd "$(dirname "$0")" && pwd)
 src=$(cd "$here/../.." && pwd)
+source "$src/packaging/source-date-epoch.sh"
 [ -f "$exe" ] || { echo "no $exe" >&2; exit 1; }
 name=wMorvane-$version
 tmp=$(mktemp -d)
@@ -18,10 +19,13 @@ sed -e "s/@VERSION@/$version/g" -e "s/@QT_VERSION@/${qt_deb%%+*}/g" -e "s/@QT_DE
     "$here/README.txt" >"$tmp/readme"
 windows_text "$tmp/readme" "$tmp/$name/README.txt"
 windows_text "$src/COPYING" "$tmp/$name/COPYING.txt"
-# The same archive for the same files: fixed times, fixed order, no extra fields.
-touch -d "@${SOURCE_DATE_EPOCH:-$(git -C "$src" log -1 --format=%ct 2>/dev/null || echo 0)}" "$tmp/$name" "$tmp/$name"/*
+# The same archive for the same files, whoever makes it where and when: fixed order, no extra
+# fields, modes that do not follow the umask, and times in UTC (a zip keeps local times).
+chmod 755 "$tmp/$name" "$tmp/$name/wMorvane.exe"
+chmod 644 "$tmp/$name/README.txt" "$tmp/$name/COPYING.txt"
+touch -d "@$SOURCE_DATE_EPOCH" "$tmp/$name" "$tmp/$name"/*
 mkdir -p "$out"
 zip_path=$(cd "$out" && pwd)/$name-win64.zip
 rm -f "$zip_path"
-(cd "$tmp" && zip -X -q -9 "$zip_path" "$name" "$name/wMorvane.exe" "$name/README.txt" "$name/COPYING.txt")
+(cd "$tmp" && TZ=UTC0 zip -X -q -9 "$zip_path" "$name" "$name/wMorvane.exe" "$name/README.txt" "$name/COPYING.txt")
 echo "$zip_path"

@@ -11,9 +11,10 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 qt=6.4.2+dfsg-10
 zip1=$("$WM_SOURCE/packaging/windows/zip.sh" "$WM_EXE" "$WM_VERSION" "$qt" "$tmp/a")
-zip2=$("$WM_SOURCE/packaging/windows/zip.sh" "$WM_EXE" "$WM_VERSION" "$qt" "$tmp/b")
+# Made again by someone whose umask and time zone differ.
+zip2=$(umask 077 && TZ=Pacific/Kiritimati "$WM_SOURCE/packaging/windows/zip.sh" "$WM_EXE" "$WM_VERSION" "$qt" "$tmp/b")
 [ "$(basename "$zip1")" = "wMorvane-$WM_VERSION-win64.zip" ] || fail "the archive is named $(basename "$zip1")"
-cmp -s "$zip1" "$zip2" || fail "two archives of the same files differ"
+cmp -s "$zip1" "$zip2" || fail "two archives of the same files differ: $(cmp "$zip1" "$zip2" 2>&1)"
 dir=wMorvane-$WM_VERSION
 want=$(printf '%s\n' "$dir/" "$dir/COPYING.txt" "$dir/README.txt" "$dir/wMorvane.exe")
 got=$(unzip -Z1 "$zip1" | LC_ALL=C sort)
@@ -29,9 +30,11 @@ grep -q "qt6-base $qt" "$tmp/$dir/README.txt" || fail "the readme does not say w
 grep -q "GNU GENERAL PUBLIC LICENSE" "$tmp/$dir/COPYING.txt" || fail "COPYING.txt is not the GPL"
 grep -q '@' <(grep -v '@tavrena\|@gnu\|@fsf' "$tmp/$dir/README.txt") && fail "a placeholder is left in the readme"
 # What a player needs before the first start, in both languages: extract first, SmartScreen,
-# where the table is, what the watch does to every copy, the keys.
+# where the table is, what the watch does to every copy, the keys, how to check the download.
 for want in 'Извлечь все' 'Extract All' 'Выполнить в любом случае' 'Run anyway' 'Win+R' '%APPDATA%\\wMorvane' \
-            'C:\\Games\\wMorvane' 'в ЛЮБОЙ программе' 'in ANY program' 'Ctrl+F8' 'Shift+F5'; do
+            'C:\\Games\\wMorvane' 'в ЛЮБОЙ программе' 'in ANY program' 'Ctrl+F8' 'Shift+F5' 'SHA256SUMS' \
+            "certutil -hashfile wMorvane-$WM_VERSION-win64.zip SHA256" \
+            "Get-FileHash wMorvane-$WM_VERSION-win64.zip -Algorithm SHA256"; do
     grep -q -- "$want" "$tmp/$dir/README.txt" || fail "the readme does not say: $want"
 done
 
