@@ -183,11 +183,13 @@ void PlanPageTest::followsTheTableAndTheControls()
         {"value typed", [&] { Parts(window).metaTowField->setText("1"); }, "0.000"},
         {"box off", [&] { Parts(window).metaTowBox->setChecked(false); }, "13.000"},
         // The frigate's count 2 -> 1: P = 10 + 6, M = 30, S = 10.667.
-        {"count edited", [&] { Parts(window).fleetGrid->model()->setData(Parts(window).fleetGrid->model()->index(0, 1), "1"); },
+        {"count edited",
+         [&] { Parts(window).fleetGrid->model()->setData(Parts(window).fleetGrid->model()->index(0, 1), "1"); },
          "10.667"},
         {"row added", [&] { Parts(window).addRowAction->trigger(); }, "10.667"},
         {"undo", [&] { Inside(window).Undo(); }, "10.667"},
-        {"count typed back", [&] { Parts(window).fleetGrid->model()->setData(Parts(window).fleetGrid->model()->index(0, 1), "2"); },
+        {"count typed back",
+         [&] { Parts(window).fleetGrid->model()->setData(Parts(window).fleetGrid->model()->index(0, 1), "2"); },
          "13.000"},
     };
     for (const Change& c : changes) {
