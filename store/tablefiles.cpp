@@ -176,6 +176,15 @@ bool HoldsTable(const std::string& dir)
     return false;
 }
 
+bool HoldsWholeTable(const std::string& dir)
+{
+    const std::string folder = WithSeparator(dir);
+    if (folder.empty()) return false;
+    for (const std::string& name : TableFileNames())
+        if (!IsRegularFile(folder + name)) return false;
+    return true;
+}
+
 bool TakeTableFiles(const std::string& fromDir, const std::string& toDir)
 {
     const std::string from = WithSeparator(fromDir);

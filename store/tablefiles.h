@@ -21,6 +21,9 @@ std::vector<std::string> TableFileNames();
 // Whether the folder holds a table: anything at all at one of the nine names (even a link that
 // leads nowhere: the player put it there).
 bool HoldsTable(const std::string& dir);
+// Whether the folder holds what a save writes: the settings file and the eight column files, each
+// a regular file.
+bool HoldsWholeTable(const std::string& dir);
 
 // The fields of the window that the files hold (cp1251 texts).
 struct StoredFields {
