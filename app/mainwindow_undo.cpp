@@ -55,7 +55,14 @@ void MainWindow::UndoOrRedo(bool undo)
         const GridModel::Batch batch(fleetGrid->Model());
         speed = undo ? history_->Undo() : history_->Redo();
     }
-    if (!speed) return;
+    if (!speed) {
+        // A change too large to remember cut the history: the player learns why nothing goes back.
+        if (undo && history_->Cut() && !history_->CanUndo() && !history_->InStep())
+            ShowMessage(
+                QStringLiteral("Дальше отменить нельзя: одно из изменений таблицы было слишком "
+                               "большим, чтобы его запомнить."));
+        return;
+    }
     speedField->setText(QString::fromStdString(*speed));
     // The current cell is back where the change happened; the view goes there.
     fleetGrid->scrollTo(fleetGrid->currentIndex());
