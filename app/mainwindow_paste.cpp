@@ -32,7 +32,7 @@ bool MainWindow::ReadClipboardLines()
         ShowMessage(QStringLiteral("Пусто в Clipboard ..."));
         return false;
     }
-    clip::Clear();
+    EmptyAfterRead();
     TookClipboardText(read.text);
     // A long copy took a while to come; the window may want its turn before it is split up.
     if (pasting_ && !YieldIfDue()) return false;
