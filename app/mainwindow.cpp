@@ -592,7 +592,7 @@ void MainWindow::SaveReport()
     });
 }
 
-bool MainWindow::SaveBeforeClose()
+bool MainWindow::SaveBeforeClose(QString* failure)
 {
     fleetGrid->CommitEdit();
     const QDateTime now = QDateTime::currentDateTime();
@@ -603,9 +603,17 @@ bool MainWindow::SaveBeforeClose()
         CloseDateTimeText(ToCp(ShortDateText(locale, now.date())), ToCp(LongTimeText(locale, time)), midnight);
     const StoredFields fields = Fields();
     bool saved = false;
-    if (!Guarded([&] { saved = SaveAtClose(StoreDir(), Grid(), fields, when, unreadFiles_); })) return false;
+    try {
+        saved = SaveAtClose(StoreDir(), Grid(), fields, when, unreadFiles_);
+    } catch (const std::exception& e) {
+        if (failure) *failure = QString::fromUtf8(e.what());
+        return false;
+    }
     // The files the load left unread stay as they are; the window closes all the same.
-    if (!saved) ShowMessage(KeptTableText(true));
+    if (!saved && !stopping_) {
+        const QString note = keptCloseNote_ ? *keptCloseNote_ : KeptTableText(true);
+        if (!note.isEmpty()) ShowMessage(note);
+    }
     return true;
 }
 
@@ -617,7 +625,7 @@ void MainWindow::showEvent(QShowEvent* event)
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    if (!SaveBeforeClose()) {
+    if (QString failure; !SaveBeforeClose(&failure) && !CloseUnsaved(failure)) {
         event->ignore();
         return;
     }

@@ -1,8 +1,8 @@
 // The main window: the fleet table, the calculation fields, the clipboard watch and its timer,
 // the table's popup menu and the report's save dialog. Handlers stay thin and call the core.
-// One class in four files: mainwindow.cpp builds, loads and closes the window and holds the
+// One class in five files: mainwindow.cpp builds, loads and closes the window and holds the
 // commands; mainwindow_paste.cpp the paste; mainwindow_watch.cpp the clipboard watch;
-// mainwindow_undo.cpp undo and redo.
+// mainwindow_undo.cpp undo and redo; mainwindow_close.cpp what a close does when the save fails.
 #pragma once
 
 #include <QDateTime>
@@ -49,6 +49,9 @@ public:
         std::function<bool(const QString&)> confirm;  // question with OK and Cancel; true on OK
         std::function<QString()> saveFile;            // reportDialog; empty when cancelled
         std::function<void()> about;                  // the about box, shown modally
+        // After a failed save at close, the failure's text: true closes without saving. The
+        // default answer keeps the window.
+        std::function<bool(const QString&)> closeUnsaved;
     };
 
     // dataDir: the folder of the settings and column files with its trailing "/"; empty means
@@ -145,8 +148,14 @@ public:
     const History& UndoHistory() const { return *history_; }
 
     bool ReadClipboardLines();
-    // Runs SaveAtClose; false (with the error shown) keeps the window open.
-    bool SaveBeforeClose();
+    // Runs SaveAtClose; false when it failed, with its text in failure.
+    bool SaveBeforeClose(QString* failure = nullptr);
+    // A stop from the system (SIGTERM, log-off): saves what it can and closes whatever the save
+    // gave, with no box to wait for. A failure goes to stderr. Always true.
+    bool CloseForStop();
+    // The table shown is not to be saved at all (it could not be taken where it belongs, or no
+    // folder can hold it): no save writes any file. closeNote, unless empty, is said at the close.
+    void KeepTableAsItIs(const std::vector<std::string>& files, const QString& closeNote);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -179,6 +188,8 @@ private:
     // After a load that left files unread: the table's files stay as they are; what to tell.
     QString KeptTableText(bool atClose) const;
 
+    // After a failed save at close: whether to close all the same.
+    bool CloseUnsaved(const QString& failure);
     void ShowError(const QString& text);
     void ShowMessage(const QString& text);
     template <class F>
@@ -202,12 +213,23 @@ private:
     };
     std::optional<JudgedOffer> judged_;
     int busyTicks_ = 0;  // ticks in a row that found the clipboard held by another program
+    // The watch's emptying (at switching on, or after its paste's read) met another program's
+    // hold: done at a later tick, unless the clipboard changed meanwhile.
+    bool emptyPending_ = false;
+    unsigned emptyChange_ = 0;
+    bool watchPasting_ = false;  // the running paste was started by the watch
+    // Empties the clipboard for the watch; false when a hold put it off (emptyPending_).
+    bool EmptyForWatch();
+    // The paste's emptying after its read: a hold is an error for Shift+F5, not for the watch.
+    void EmptyAfterRead();
 
     bool pasting_ = false;
     bool pasteFailed_ = false;
     int pasteRow_ = -1;  // the grid row the running paste fills next
     bool pasteRowLost_ = false;
     bool closed_ = false;
+    bool stopping_ = false;  // a stop from the system: the close never waits for the player
+    std::optional<QString> keptCloseNote_;
     // The table's files the load could not read; while any is listed, no save writes the table.
     std::vector<std::string> unreadFiles_;
     QElapsedTimer yieldClock_;
