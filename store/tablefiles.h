@@ -34,7 +34,9 @@ struct StoredFields {
 
 // The table's files (names, in load order) that are there but that a load did not read: the
 // settings file and every column file when the settings file could not be read (the row count is
-// then unknown); else the column file that could not be read and the ones after it. While a load
+// then unknown); else the column file that could not be read and the ones after it. A file whose
+// only copy a stopped save left under a temporary name, and that could not be put back under its
+// own, counts as one that could not be read. While a load
 // left any unread, the saves write none of the nine files: a table saved in part would pair the new
 // rows of some columns with the old rows of others, so the whole table stays as it is on disk.
 using UnreadFiles = std::vector<std::string>;
