@@ -690,4 +690,43 @@ TEST(WindowsFiles, CalculationSaveRidesOutAnotherProcessHoldingAColumnFile)
     EXPECT_EQ(tmp.Names(), names);
 }
 
+// Reads wait out a brief hold too: the load at start, and the save's own read of the settings file
+// (its other sections are kept), while another process holds wMorvane.ini with no sharing for
+// 300 ms. Without the waits the same hold fails the load: the hold is real.
+TEST(WindowsFiles, ReadsRideOutAnotherProcessHoldingTheSettingsFile)
+{
+    TempFolder tmp;
+    tmp.Put(kSettingsFile, "[RESULT]\r\nRowCount=3\r\nSpeedFleet=7.250\r\n[OTHER]\r\nKept=1\r\n");
+    tmp.Put("~1.col", "NameShip\r\nAlpha\r\nBeta\r\n");
+    const std::string dir = WithSeparator(tmp.Dir());
+    {
+        const RealCallsAfter restore;
+        TheFileCalls().waits.clear();
+        CellGrid grid;
+        SetupFleetTable(grid);
+        StoredFields fields;
+        UnreadFiles unread;
+        const Holder holder(tmp.Path(kSettingsFile), 300);
+        EXPECT_THROW(LoadSettingsAndColumns(dir, grid, fields, unread), FileError);
+        EXPECT_FALSE(unread.empty());
+    }
+    CellGrid grid;
+    SetupFleetTable(grid);
+    StoredFields fields;
+    UnreadFiles unread;
+    {
+        const Holder holder(tmp.Path(kSettingsFile), 300);
+        LoadSettingsAndColumns(dir, grid, fields, unread);
+    }
+    EXPECT_TRUE(unread.empty());
+    EXPECT_EQ(grid.RowCount(), 3);
+    EXPECT_EQ(grid.Cell(1, 2), "Beta");
+    EXPECT_EQ(fields.speed, "7.250");
+    {
+        const Holder holder(tmp.Path(kSettingsFile), 300);
+        EXPECT_TRUE(SaveAfterCalculation(dir, grid, fields, unread));
+    }
+    EXPECT_NE(tmp.Get(kSettingsFile).find("[OTHER]\r\nKept=1\r\n"), std::string::npos) << tmp.Get(kSettingsFile);
+}
+
 }  // namespace

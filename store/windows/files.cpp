@@ -175,12 +175,18 @@ bool WriteAll(HANDLE h, const char* data, size_t size)
 // The whole file, or nothing when it does not exist and missingIsNone.
 std::optional<std::string> Read(const std::string& path, bool missingIsNone)
 {
-    // Others may go on reading, writing, renaming or deleting it meanwhile, as on Linux.
-    Handle h(Calls().createFile(LongPath(path).c_str(), GENERIC_READ,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    // Others may go on reading, writing, renaming or deleting it meanwhile, as on Linux. A file
+    // another program holds with no sharing (a scanner's on-close scan) is waited for, as a write is.
+    HANDLE opened = INVALID_HANDLE_VALUE;
+    const DWORD openErr = WithRetries([&] {
+        opened = Calls().createFile(LongPath(path).c_str(), GENERIC_READ,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+        return opened != INVALID_HANDLE_VALUE ? DWORD{0} : ::GetLastError();
+    });
+    Handle h(opened);
     if (!h.Valid()) {
-        const DWORD err = ::GetLastError();
+        const DWORD err = openErr;
         if (missingIsNone && Missing(err)) return std::nullopt;
         // A folder cannot be opened this way; say what it is rather than "access denied", in the
         // words the program uses on Linux.
