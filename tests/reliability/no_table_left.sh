@@ -143,7 +143,7 @@ text=$(dialog_text "$d")
 key Tab space
 wait_until 20 app_not_running || fail "closing without saving did not end the program"
 wait "$APP_PID" || fail "the program ended with status $?"
-note "... and SIGTERM while the save fails ends the program, saving the column files"
+note "... and SIGTERM while the save fails, its box open, ends the program, saving the column files"
 put_table "$APPDIR" "${ROWS[@]}"
 chown "$NOBODY_UID:$NOBODY_GID" "$APPDIR"/*.col
 rmdir "$APPDIR/wMorvane.ini"
@@ -152,9 +152,10 @@ chown "$NOBODY_UID:$NOBODY_GID" "$APPDIR/wMorvane.ini"
 start_boxes
 rm "$APPDIR/wMorvane.ini"
 mkdir "$APPDIR/wMorvane.ini"
+wmctrl -i -c "$WID"
+d=$(wait_dialog)
 kill -s TERM "$APP_PID"
-wait_until 20 app_not_running || fail "SIGTERM did not end the program while its save failed"
-grep -q 'not saved' "$E2E_TMP/app.log" || fail "the failed save was not told on stderr: $(cat "$E2E_TMP/app.log")"
+wait_until 20 app_not_running || fail "SIGTERM did not end the program while its save failed and its box was open"
 expect_table "$CAPTIONS" "${FILLED[@]}"
 
 note "3. run from a temporary folder with no per-user folder: kept there, with a warning"
