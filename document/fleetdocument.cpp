@@ -49,7 +49,7 @@ bool Guarded(CommandResult& result, F&& step)
 
 }  // namespace
 
-FleetDocument::FleetDocument() : history_(std::make_unique<History>(grid_)) {}
+FleetDocument::FleetDocument(size_t undoBudget) : history_(std::make_unique<History>(grid_, undoBudget)) {}
 
 FleetDocument::~FleetDocument() = default;
 

@@ -48,7 +48,8 @@ public:
     // The commands that a running paste job could break, and those that may run between its slices.
     enum class Command { AddRow, ClearRow, DeleteLastRow, ClearTable, Calculate, Report, Undo, Redo, Paste };
 
-    FleetDocument();
+    // undoBudget: the bytes the undo history may keep (History).
+    explicit FleetDocument(size_t undoBudget = History::kDefaultBudget);
     ~FleetDocument();
     FleetDocument(const FleetDocument&) = delete;
     FleetDocument& operator=(const FleetDocument&) = delete;
