@@ -5,6 +5,7 @@
 #include <QTranslator>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "app/icons.h"
 #include "app/mainwindow.h"
@@ -26,6 +27,12 @@ QString Shown(const std::string& dir)
 // What the player must know about where the table lives; empty when nothing is unusual.
 QString DataFolderNotice(const DataDirChoice& choice, const std::string& programDir)
 {
+    if (choice.why == DataDirChoice::Why::TemporaryOnly)
+        return QStringLiteral(
+                   "Таблица будет потеряна, когда система очистит временную папку:\n%1\n\n"
+                   "Программа запущена из этой папки, и другой папки для таблицы нет.\n\n"
+                   "Распакуйте архив в обычную папку и запускайте программу оттуда.")
+            .arg(Shown(programDir));
     if (choice.why == DataDirChoice::Why::Temporary)
         return QStringLiteral(
                    "Программа запущена из временной папки:\n%1\n\n"
@@ -43,31 +50,66 @@ QString DataFolderNotice(const DataDirChoice& choice, const std::string& program
     return {};
 }
 
+// Where the table lives, and what the window must not do with it.
+struct DataFolder {
+    QString dir;
+    std::vector<std::string> keep;  // files of a table that no save may write
+    QString closeNote;              // said at the close while keep is not empty
+};
+
 // The program's own folder when it can be written (a portable copy), else the per-user data
 // folder: an installed copy could otherwise never save, and so never close. An installed copy
 // uses the per-user folder even when it could write beside itself (as root), and so does a copy
 // run from a temporary folder, which the system deletes. A table left beside the program is taken
 // into a per-user folder that has none yet, so it is not hidden; once the per-user folder holds a
 // table, the newer of the two is used.
-// Empty when even that fails; the window then keeps to its own folder and reports failed saves.
-QString DataFolder()
+// When the table cannot be taken, the window shows it from beside the program and saves nothing:
+// a save into the per-user folder would leave the table behind for good, and the next start
+// takes it then. When no folder can hold a table, the player is told once, and nothing is saved.
+DataFolder ChooseFolder()
 {
     const std::string programDir = session::ProgramFolder();
-    std::string dir;
-    QString notice;
+    const std::string userDir = session::UserFolder();
+    const QString title = QStringLiteral("Morvane");
+    DataDirChoice choice;
     try {
         // Where cmake --install and the Debian package put the program.
-        const DataDirChoice choice = ChooseDataFolder({programDir, session::UserFolder(),
-                                                       session::InstallFolders({WM_INSTALL_BINDIR, WM_PACKAGE_BINDIR}),
-                                                       session::TemporaryFolders()});
-        dir = choice.dir;
-        notice = DataFolderNotice(choice, programDir);
-        if (choice.why != DataDirChoice::Why::BesideProgram) TakeTableFiles(programDir, dir);
+        choice = ChooseDataFolder({programDir, userDir, session::InstallFolders({WM_INSTALL_BINDIR, WM_PACKAGE_BINDIR}),
+                                   session::TemporaryFolders()});
     } catch (const FileError& e) {
-        QMessageBox::critical(nullptr, QStringLiteral("Morvane"), QString::fromUtf8(e.what()));
+        QMessageBox::warning(
+            nullptr, title,
+            QStringLiteral("Таблицу негде хранить: файлы нельзя создать ни в папке "
+                           "программы\n%1\nни в папке\n%2\n(%3)\n\n"
+                           "Программа работает, но таблица не будет сохранена ни "
+                           "после расчета, ни при закрытии.")
+                .arg(Shown(programDir), userDir.empty() ? QStringLiteral("(не задана)") : Shown(userDir),
+                     QString::fromUtf8(e.what())));
+        return {session::FromCorePath(programDir), TableFileNames(), QString()};
     }
-    if (!notice.isEmpty()) QMessageBox::information(nullptr, QStringLiteral("Morvane"), notice);
-    return session::FromCorePath(dir);
+    const QString notice = DataFolderNotice(choice, programDir);
+    const bool besideProgram =
+        choice.why == DataDirChoice::Why::BesideProgram || choice.why == DataDirChoice::Why::TemporaryOnly;
+    if (!besideProgram) {
+        try {
+            TakeTableFiles(programDir, choice.dir);
+        } catch (const FileError& e) {
+            QMessageBox::critical(nullptr, title, QString::fromUtf8(e.what()));
+            const std::vector<std::string> names = TableFileNames();
+            QMessageBox::warning(nullptr, title,
+                                 QStringLiteral("Таблицу не удалось перенести из папки\n%1\nв папку\n%2\n\n"
+                                                "Таблица остается в папке программы и показана оттуда, но "
+                                                "пока программа открыта, она никуда не сохраняется. При "
+                                                "следующем запуске перенос будет сделан снова.")
+                                     .arg(Shown(programDir), Shown(choice.dir)));
+            return {session::FromCorePath(programDir), names,
+                    QStringLiteral("Таблица не сохранена: она осталась в папке\n%1\nтакой, какой была. "
+                                   "При следующем запуске программа снова перенесет ее в папку\n%2")
+                        .arg(Shown(programDir), Shown(choice.dir))};
+        }
+    }
+    if (!notice.isEmpty()) QMessageBox::information(nullptr, title, notice);
+    return {session::FromCorePath(choice.dir), {}, QString()};
 }
 
 }  // namespace
@@ -92,9 +134,12 @@ int main(int argc, char** argv)
         qtRussian.load(QStringLiteral("qtbase_ru"), QStringLiteral(":/i18n")))
         QCoreApplication::installTranslator(&qtRussian);
 
-    MainWindow form(DataFolder());
+    const DataFolder folder = ChooseFolder();
+    MainWindow form(folder.dir);
+    if (!folder.keep.empty()) form.KeepTableAsItIs(folder.keep, folder.closeNote);
 
-    session::CloseOnStopRequest(form);
+    // A stop from the system ends the program whatever the save gives: nobody may be there to answer.
+    session::CloseOnStopRequest(form, [&form] { return form.CloseForStop(); });
     form.show();
     return app.exec();
 }

@@ -188,13 +188,23 @@ void MainWindow::SaveReport()
     });
 }
 
-bool MainWindow::SaveBeforeClose()
+bool MainWindow::SaveBeforeClose(QString& failure)
 {
     ui_.fleetGrid->CommitEdit();
     const SystemDateTime now = SystemDateTimeOf(QDateTime::currentDateTime());
     const std::string when = CloseDateTimeText(ToCp(now.date), ToCp(now.time), now.midnight);
     bool saved = false;
-    const CommandResult result = doc_.SaveAtClose(when, Meta(), saved);
-    // The files the load left unread stay as they are; the window closes all the same.
+    CommandResult result = doc_.SaveAtClose(when, Meta(), saved);
+    if (result.Failed()) {
+        failure = QString::fromStdString(result.error);
+        return false;
+    }
+    // A table kept as it is: the window closes all the same, and a stop tells nobody.
+    if (stopping_) result.message.clear();
     return Show(result);
+}
+
+void MainWindow::KeepTableAsItIs(const std::vector<std::string>& files, const QString& closeNote)
+{
+    doc_.KeepTableAsItIs(files, closeNote.toStdString());
 }

@@ -14,6 +14,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/ondemand.h"
 #include "document/fleetdocument.h"
@@ -45,12 +46,22 @@ public:
         std::function<bool(const QString&)> confirm;  // question with OK and Cancel; true on OK
         std::function<QString()> saveFile;            // the report's file; empty when cancelled
         std::function<void()> about;                  // the about box, shown modally
+        // After a failed save at close, the failure's text: true closes without saving. The
+        // default answer keeps the window.
+        std::function<bool(const QString&)> closeUnsaved;
     };
 
     // dataDir: the folder of the settings and column files with its trailing "/"; empty means
     // the folder of the executable.
     explicit MainWindow(const QString& dataDir = QString(), Dialogs dialogs = Dialogs(), QWidget* parent = nullptr);
     ~MainWindow() override;
+
+    // A stop from the system (SIGTERM, log-off): saves what it can and closes whatever the save
+    // gave, with no box to wait for. A failure goes to stderr. Always true.
+    bool CloseForStop();
+    // The table shown is not to be saved at all (it could not be taken where it belongs, or no
+    // folder can hold it): no save writes any file. closeNote, unless empty, is said at the close.
+    void KeepTableAsItIs(const std::vector<std::string>& files, const QString& closeNote);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -130,8 +141,10 @@ private:
     void PlaceCopyright();
 
     void SetUpAndLoadTable();
-    // Runs the close's save; false (with the error shown) keeps the window open.
-    bool SaveBeforeClose();
+    // Runs the close's save; false when it failed, with its text in failure.
+    bool SaveBeforeClose(QString& failure);
+    // After a failed save at close: whether to close all the same.
+    bool CloseUnsaved(const QString& failure);
     // Shows what a command returned: its error, then its message; false when it failed.
     bool Show(const CommandResult& result);
     void ShowSpeed();
@@ -158,6 +171,10 @@ private:
     void OnClipboardChanged();
     bool WatchSeesReoffer();
     void TookClipboardText(const std::optional<QString>& text);
+    // Empties the clipboard for the watch; false when a hold put it off (emptyPending_).
+    bool EmptyForWatch();
+    // The paste's emptying after its read: a hold is an error for Shift+F5, not for the watch.
+    void EmptyAfterRead();
 
     Ui ui_;
     FleetDocument doc_;
@@ -168,6 +185,7 @@ private:
     QString lastReportFile_;
     bool firstTick_ = false;
     bool closed_ = false;
+    bool stopping_ = false;  // a stop from the system: the close never waits for the player
     // How much work the paste does before it lets the window take input and repaint.
     int pasteYieldMs_ = 16;
     bool pasteFailed_ = false;
@@ -186,6 +204,11 @@ private:
     };
     std::optional<JudgedOffer> judged_;
     int busyTicks_ = 0;  // ticks in a row that found the clipboard held by another program
+    // The watch's emptying (at switching on, or after its paste's read) met another program's
+    // hold: done at a later tick, unless the clipboard changed meanwhile.
+    bool emptyPending_ = false;
+    unsigned emptyChange_ = 0;
+    bool watchPasting_ = false;  // the running paste was started by the watch
 
     // Receives the cell editor's commits for the history; going with the members, it stops them
     // before the widget's own destruction closes an open editor.

@@ -1,7 +1,9 @@
 // The standard boxes the window opens (the error box, a message, the question before clearing the
-// table, the report's file, the about box) where a test gave none of its own.
+// table, the report's file, the about box, the question after a failed save at close) where a test
+// gave none of its own.
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include "app/aboutbox.h"
 #include "app/mainwindow.h"
@@ -33,6 +35,20 @@ void MainWindow::FillInDialogs()
             return lastReportFile_;
         };
     if (!dialogs_.about) dialogs_.about = [this] { aboutBox_->ShowAbout(); };
+    if (!dialogs_.closeUnsaved)
+        dialogs_.closeUnsaved = [this](const QString& text) {
+            QMessageBox box(QMessageBox::Critical, kTitle,
+                            text + QStringLiteral("\n\nТаблица не сохранена. Можно закрыть окно без "
+                                                  "сохранения (изменения таблицы будут потеряны) или "
+                                                  "оставить его открытым и попробовать снова."),
+                            QMessageBox::NoButton, this);
+            QPushButton* close = box.addButton(QStringLiteral("Закрыть без сохранения"), QMessageBox::DestructiveRole);
+            QPushButton* keep = box.addButton(QStringLiteral("Не закрывать"), QMessageBox::RejectRole);
+            box.setDefaultButton(keep);
+            box.setEscapeButton(keep);
+            box.exec();
+            return box.clickedButton() == close;
+        };
 }
 
 AboutBox* MainWindow::MakeAboutBox()

@@ -1,10 +1,12 @@
 // The window's events: the speed field that hands the focus to the grid, the copyright label that
-// keeps to the bottom bar's right edge, the native window's icon name, and the close.
+// keeps to the bottom bar's right edge, the native window's icon name, and the close: a failed save
+// may close without saving, a stop from the system always ends the program.
 #include <QCloseEvent>
 #include <QFocusEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <cstdio>
 
 #include "app/mainwindow.h"
 #include "app/watchtimer.h"
@@ -50,11 +52,29 @@ void MainWindow::showEvent(QShowEvent* event)
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    if (!SaveBeforeClose()) {
+    if (QString failure; !SaveBeforeClose(failure) && !CloseUnsaved(failure)) {
         event->ignore();
         return;
     }
     closed_ = true;
     DisableTimer();
     event->accept();
+}
+
+bool MainWindow::CloseUnsaved(const QString& failure)
+{
+    if (stopping_) {
+        // The session is ending: a box would only hold it up, and nobody may be there to answer.
+        std::fprintf(stderr, "wMorvane: the table was not saved: %s\n", failure.toUtf8().constData());
+        return true;
+    }
+    return dialogs_.closeUnsaved(failure);
+}
+
+bool MainWindow::CloseForStop()
+{
+    stopping_ = true;
+    close();
+    stopping_ = false;
+    return true;
 }

@@ -30,7 +30,7 @@ bool MainWindow::ReadClipboardText(std::string& cpText)
         ShowMessage(QStringLiteral("Пусто в Clipboard ..."));
         return false;
     }
-    clip::Clear();
+    EmptyAfterRead();
     TookClipboardText(read.text);
     cpText = ToCp(*read.text);
     return true;

@@ -11,6 +11,7 @@
 #include "platform/clipboard.h"
 #include "platform/clipboard_backend.h"
 #include "text/delayfield.h"
+#include "text/errors.h"
 
 namespace {
 
@@ -38,7 +39,16 @@ void MainWindow::OnWatchTick()
     // again at a later tick.
     if (!doc_.WatchMayLook()) {
         if (ui_.watchBox->isChecked()) ui_.watchTimer->Arm();
+    } else if (ui_.watchBox->isChecked() && emptyPending_ && clip::ChangeCount() == emptyChange_) {
+        // The last emptying met a hold: what is there was seen already, and is emptied first.
+        if (EmptyForWatch()) {
+            busyTicks_ = 0;
+        } else {
+            wait = BusyWait(wait, ++busyTicks_);
+        }
+        ui_.watchTimer->Arm();
     } else {
+        emptyPending_ = false;
         bool offered = false;
         if (!Guarded([&] { offered = ui_.watchBox->isChecked() && clip::HasText() && !WatchSeesReoffer(); })) return;
         if (offered && judged_->busy) {
@@ -50,7 +60,9 @@ void MainWindow::OnWatchTick()
         } else {
             busyTicks_ = 0;
             if (offered) {
+                watchPasting_ = true;
                 ui_.pasteAction->trigger();
+                watchPasting_ = false;
                 if (pasteFailed_) return;  // the error was shown; the watch stays off until the user acts
             }
         }
@@ -89,21 +101,56 @@ void MainWindow::OnWatchToggled()
     if (ui_.watchBox->isChecked()) {
         ui_.watchDelay->setEnabled(false);
         doc_.ForgetPasteLines();
-        // What a clipboard manager puts back after this emptying is no copy either.
-        if (!Guarded([&] {
-                std::optional<QString> text;
-                if (clip::HasText()) text = clip::Text().text;
-                clip::Clear();
-                TookClipboardText(text);
-            }))
-            return;
+        // A hold puts the emptying off to the next ticks; the watch is on all the same.
+        EmptyForWatch();
         ui_.watchTimer->Arm();
         if (const QString note = clip::TakeWatchNote(); !note.isEmpty()) ShowMessage(note);
     } else {
         ui_.watchDelay->setEnabled(true);
+        emptyPending_ = false;
     }
     FocusGrid();
     EnableTimer();
+}
+
+bool MainWindow::EmptyForWatch()
+{
+    std::optional<QString> text;
+    bool held = false;
+    try {
+        if (clip::HasText()) {
+            clip::TextRead read = clip::Text();
+            text = std::move(read.text);
+            held = read.busy;
+        }
+        if (!held) clip::Clear();
+    } catch (const AppError&) {
+        held = true;  // the emptying was refused while another program held the clipboard
+    }
+    emptyPending_ = held;
+    if (held) {
+        emptyChange_ = clip::ChangeCount();
+        return false;
+    }
+    // What a clipboard manager puts back after this emptying is no copy either.
+    TookClipboardText(text);
+    return true;
+}
+
+void MainWindow::EmptyAfterRead()
+{
+    if (!watchPasting_) {
+        clip::Clear();
+        return;
+    }
+    try {
+        clip::Clear();
+    } catch (const AppError&) {
+        // The copy was read and is pasted; the watch empties it once the hold passes.
+        emptyPending_ = true;
+        emptyChange_ = clip::ChangeCount();
+        ui_.watchTimer->Arm();
+    }
 }
 
 void MainWindow::OnDelayEntered() { DisableTimer(); }

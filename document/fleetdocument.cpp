@@ -49,7 +49,7 @@ bool Guarded(CommandResult& result, F&& step)
 
 }  // namespace
 
-FleetDocument::FleetDocument() : history_(std::make_unique<History>(grid_)) {}
+FleetDocument::FleetDocument(size_t undoBudget) : history_(std::make_unique<History>(grid_, undoBudget)) {}
 
 FleetDocument::~FleetDocument() = default;
 
@@ -113,9 +113,15 @@ CommandResult FleetDocument::SaveAtClose(const std::string& dateTime, const Meta
     const StoredFields fields = Fields(meta);
     if (!Guarded(result, [&] { saved = ::SaveAtClose(dir_, grid_, fields, dateTime, unread_); })) return result;
     // The files the load left unread stay as they are; the window closes all the same.
-    if (!saved) result.message = KeptTableText(true);
+    if (!saved) result.message = keptCloseNote_ ? *keptCloseNote_ : KeptTableText(true);
     End(result);
     return result;
+}
+
+void FleetDocument::KeepTableAsItIs(const std::vector<std::string>& files, const std::string& closeNote)
+{
+    unread_.insert(unread_.end(), files.begin(), files.end());
+    keptCloseNote_ = closeNote;
 }
 
 std::string FleetDocument::KeptTableText(bool atClose) const
@@ -227,6 +233,9 @@ CommandResult FleetDocument::Undo()
     const auto speed = history_->Undo();
     result.idle = !speed;
     if (speed) speed_ = *speed;
+    // A change too large to remember cut the history: the player learns why nothing goes back.
+    if (!speed && history_->Cut() && !history_->CanUndo() && !history_->InStep())
+        result.message = "Дальше отменить нельзя: одно из изменений таблицы было слишком большим, чтобы его запомнить.";
     End(result);
     return result;
 }

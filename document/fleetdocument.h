@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,7 +48,8 @@ public:
     // The commands that a running paste job could break, and those that may run between its slices.
     enum class Command { AddRow, ClearRow, DeleteLastRow, ClearTable, Calculate, Report, Undo, Redo, Paste };
 
-    FleetDocument();
+    // undoBudget: the bytes the undo history may keep (History).
+    explicit FleetDocument(size_t undoBudget = History::kDefaultBudget);
     ~FleetDocument();
     FleetDocument(const FleetDocument&) = delete;
     FleetDocument& operator=(const FleetDocument&) = delete;
@@ -86,9 +88,15 @@ public:
     // Fills blank cells and writes the text report to path (a core path). dateTime as the system
     // writes it.
     CommandResult SaveReport(const std::string& path, const std::string& dateTime, const MetaFields& meta);
-    // The close's save; false in saved (with the message) when a load left files unread.
+    // The close's save; false in saved (with the message, if any) when a load left files unread or
+    // the table is kept as it is.
     CommandResult SaveAtClose(const std::string& dateTime, const MetaFields& meta, bool& saved);
+    // The table shown is not to be saved at all (it could not be taken where it belongs, or no
+    // folder can hold it): files join the unread ones, so no save writes any file; closeNote,
+    // unless empty, is what the close tells instead of the unread files' text.
+    void KeepTableAsItIs(const std::vector<std::string>& files, const std::string& closeNote);
 
+    // Idle with a message when a step too large to keep cut the history there.
     CommandResult Undo();
     CommandResult Redo();
 
@@ -129,6 +137,7 @@ private:
     std::string dir_;
     std::string shownFolder_;
     UnreadFiles unread_;
+    std::optional<std::string> keptCloseNote_;
     ColumnMap columnMap_;
     std::vector<std::string> lines_;
     std::unique_ptr<PasteJob> pasteJob_;

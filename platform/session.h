@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,10 +17,10 @@ namespace session {
 bool DisplayAvailable();
 
 // From now on a request to end (log-off, shutdown; on Linux also a kill or Ctrl+C in a terminal)
-// closes the window as the user would, so the table is saved first. A save that fails keeps the
-// window open with its error box, and where the system lets a program refuse (a Windows log-off)
-// the end is refused.
-void CloseOnStopRequest(QWidget& window);
+// runs stop, or, without one, closes the window as the user would, so the table is saved first.
+// Where the system lets a program refuse (a Windows log-off), the end is refused when the window
+// stays open (stop gives false).
+void CloseOnStopRequest(QWidget& window, std::function<bool()> stop = {});
 
 // A path as the core takes it (native encoding on Linux, UTF-8 on Windows), and back.
 std::string CorePath(const QString& path);

@@ -1,12 +1,14 @@
 #include "store/datadir.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <system_error>
 
 #include "store/files.h"
 #include "store/tablefiles.h"
+#include "text/errors.h"
 
 namespace fs = std::filesystem;
 
@@ -53,6 +55,10 @@ std::string UserFolderMade(const std::string& userDir)
     MakeFolders(userDir);
     return WithSeparator(userDir);
 }
+
+// Modification times on FAT are kept to 2 seconds, and a copy may round them either way: two
+// tables closer than that are of the same time.
+constexpr auto kTimeGrain = std::chrono::seconds(2);
 
 }  // namespace
 
@@ -108,12 +114,23 @@ DataDirChoice ChooseDataFolder(const DataPlaces& places, const std::function<boo
         choice.why = Why::Installed;
     } else if (InTemporaryFolder(program, places.temporary)) {
         choice.why = Why::Temporary;
+        // Kept in the temporary folder only when there is no other place: it is lost when the
+        // system cleans that folder, which the player is told.
+        try {
+            choice.dir = UserFolderMade(places.user);
+        } catch (const FileError&) {
+            if (!writable(program)) throw;
+            choice.why = Why::TemporaryOnly;
+            choice.dir = WithSeparator(program);
+        }
+        return choice;
     } else if (!writable(program)) {
         choice.why = Why::NotWritable;
     } else {
         // A writable portable folder, unless the per-user folder holds a newer table: the table
         // went there while this folder could not be written, and must not be left behind.
-        const bool userTable = !places.user.empty() && !SameFile(program, places.user) && HoldsTable(places.user);
+        // Only a whole table there counts: a stray file is not one, and must not hide this one.
+        const bool userTable = !places.user.empty() && !SameFile(program, places.user) && HoldsWholeTable(places.user);
         if (!userTable) {
             choice.dir = WithSeparator(program);
             return choice;
@@ -121,8 +138,8 @@ DataDirChoice ChooseDataFolder(const DataPlaces& places, const std::function<boo
         const std::optional<fs::file_time_type> userTime = TableTime(places.user);
         const bool besideTable = HoldsTable(program);
         const std::optional<fs::file_time_type> besideTime = TableTime(program);
-        // A tie keeps the table beside the program.
-        const bool userNewer = !besideTable || (userTime && (!besideTime || *userTime > *besideTime));
+        // A tie, within the grain of the times, keeps the table beside the program.
+        const bool userNewer = !besideTable || (userTime && (!besideTime || *userTime > *besideTime + kTimeGrain));
         if (!userNewer) {
             choice.dir = WithSeparator(program);
             choice.olderTable = WithSeparator(places.user);

@@ -39,6 +39,7 @@ struct DataDirChoice {
         Installed,       // an installed copy
         NotWritable,     // no file can be made beside the program
         Temporary,       // the program runs from a temporary folder: the player should unpack it
+        TemporaryOnly,   // ... and no per-user folder can be made: the table stays in the temporary folder
         NewerUserTable,  // the program's folder is writable, but the per-user table is the newer
     };
     std::string dir;  // with its trailing separator
@@ -49,9 +50,12 @@ struct DataDirChoice {
 };
 
 // The program's folder when it is none of the install or temporary folders and writable says so,
-// unless the per-user folder holds a table that is newer than the one beside the program (or there
-// is none beside it); else the per-user folder, created with its missing parents (mode 0700) on
-// first use. A table's time is the newest modification time of its nine files.
+// unless the per-user folder holds a whole table (all nine files, as a save writes them) that is
+// newer than the one beside the program by more than the 2-second grain of FAT times (or there is
+// none beside it); else the per-user folder, created with its missing parents (mode 0700) on first
+// use. A table's time is the newest modification time of its nine files. A program run from a
+// temporary folder keeps its table there (TemporaryOnly) only when the per-user folder cannot be
+// made and the temporary one can be written.
 // Throws FileError naming the per-user folder when it is needed and cannot be created (or is
 // empty, or names something that is no folder).
 DataDirChoice ChooseDataFolder(const DataPlaces& places,

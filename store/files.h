@@ -24,8 +24,11 @@ void WriteFileAtomic(const std::string& path, const std::string& bytes);
 
 // Removes the temporary files that WriteFileAtomic left beside the named files of dir when its
 // process was killed part way: those of processes that no longer run, and those of this process
-// (none can be in use before it writes). Another running copy's files stay. Best effort.
-void RemoveStaleTemporaries(const std::string& dir, const std::vector<std::string>& names);
+// (none can be in use before it writes). Another running copy's files stay. Best effort; but a
+// temporary file that holds a file's only copy (a replace failed after the old file had gone, on
+// Windows) is put back under its name, waiting out a brief hold, and never removed while it is the
+// only copy. Gives the names whose only copy could not be put back.
+std::vector<std::string> RemoveStaleTemporaries(const std::string& dir, const std::vector<std::string>& names);
 
 // A folder, following links.
 bool IsFolder(const std::string& path);

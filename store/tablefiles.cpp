@@ -65,7 +65,14 @@ void LoadSettingsAndColumns(const std::string& dir, CellGrid& grid, StoredFields
     unread.clear();
     const std::string ini = SettingsPath(dir);
     // A save that was killed part way leaves its temporary files; they are never read as data.
-    RemoveStaleTemporaries(dir, TableFileNames());
+    // A file whose only copy could not be put back under its name is as good as unread.
+    const std::vector<std::string> notBack = RemoveStaleTemporaries(dir, TableFileNames());
+    const auto putBack = [&](const std::string& name) {
+        return std::find(notBack.begin(), notBack.end(), name) == notBack.end();
+    };
+    const auto notBackError = [&](const std::string& name) {
+        return FileError("Cannot restore file \"" + dir + name + "\" from the copy a stopped save left beside it");
+    };
     // From column first on, the column files that are there.
     auto columnsFrom = [&](int first) {
         for (int col = first; col < kColumnFiles; ++col)
@@ -76,6 +83,7 @@ void LoadSettingsAndColumns(const std::string& dir, CellGrid& grid, StoredFields
     StoredFields stored;
     int32_t rowCount = 0;
     try {
+        if (!putBack(kSettingsFile)) throw notBackError(kSettingsFile);
         rowCount = IniReadInteger(ini, kResult, "RowCount", 2);
         stored.speed = IniReadString(ini, kResult, "SpeedFleet", "0.00");
         stored.meta = IniReadString(ini, kResult, "MetaTow", "1");
@@ -95,8 +103,9 @@ void LoadSettingsAndColumns(const std::string& dir, CellGrid& grid, StoredFields
     size_t longest = 0;
     for (int col = 0; col < kColumnFiles; ++col) {
         const std::string path = dir + ColumnFileName(col);
-        if (!FileExists(path)) continue;
+        if (putBack(ColumnFileName(col)) && !FileExists(path)) continue;
         try {
+            if (!putBack(ColumnFileName(col))) throw notBackError(ColumnFileName(col));
             lines[col] = SplitLines(ReadWholeFile(path));
         } catch (const FileError& e) {
             failure = e;
@@ -167,6 +176,15 @@ bool HoldsTable(const std::string& dir)
     for (const std::string& name : TableFileNames())
         if (NameInUse(folder + name)) return true;
     return false;
+}
+
+bool HoldsWholeTable(const std::string& dir)
+{
+    const std::string folder = WithSeparator(dir);
+    if (folder.empty()) return false;
+    for (const std::string& name : TableFileNames())
+        if (!IsRegularFile(folder + name)) return false;
+    return true;
 }
 
 bool TakeTableFiles(const std::string& fromDir, const std::string& toDir)

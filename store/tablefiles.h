@@ -21,6 +21,9 @@ std::vector<std::string> TableFileNames();
 // Whether the folder holds a table: anything at all at one of the nine names (even a link that
 // leads nowhere: the player put it there).
 bool HoldsTable(const std::string& dir);
+// Whether the folder holds what a save writes: the settings file and the eight column files, each
+// a regular file.
+bool HoldsWholeTable(const std::string& dir);
 
 // The fields of the window that the files hold (cp1251 texts).
 struct StoredFields {
@@ -31,7 +34,9 @@ struct StoredFields {
 
 // The table's files (names, in load order) that are there but that a load did not read: the
 // settings file and every column file when the settings file could not be read (the row count is
-// then unknown); else the column file that could not be read and the ones after it. While a load
+// then unknown); else the column file that could not be read and the ones after it. A file whose
+// only copy a stopped save left under a temporary name, and that could not be put back under its
+// own, counts as one that could not be read. While a load
 // left any unread, the saves write none of the nine files: a table saved in part would pair the new
 // rows of some columns with the old rows of others, so the whole table stays as it is on disk.
 using UnreadFiles = std::vector<std::string>;

@@ -9,7 +9,7 @@
 #include <deque>
 #include <optional>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <vector>
 
 #include "table/cellgrid.h"
@@ -17,8 +17,10 @@
 class History : private GridRecorder {
 public:
     // Bytes, not steps: one paste may add 120,000 rows and one typed cell costs a few bytes, so a
-    // step count would bound nothing. The oldest steps go first; the newest step is always kept,
-    // however large, and it is never larger than the table it changed.
+    // step count would bound nothing. Every byte a step keeps counts, the open step's too. The
+    // oldest steps go first. A step larger than the whole budget is not kept: recording stops as
+    // soon as it outgrows the budget, and every step before it goes too (none can be undone past
+    // a change that is not kept); Cut() then says so.
     static constexpr size_t kDefaultBudget = size_t{64} << 20;
 
     explicit History(CellGrid& grid, size_t budget = kDefaultBudget);
@@ -45,6 +47,8 @@ public:
     size_t RedoSteps() const { return redo_.size(); }
     size_t Bytes() const { return bytes_; }
     size_t Budget() const { return budget_; }
+    // Whether a step too large to keep cut the history: nothing before it can be undone.
+    bool Cut() const { return cut_; }
 
 private:
     // Texts of rows first.. of every column, row by row, in one buffer.
@@ -58,23 +62,29 @@ private:
         void Write(CellGrid& grid) const;
         size_t Bytes() const { return text.capacity() + ends.capacity() * sizeof(uint32_t); }
     };
-    struct Cell {
-        int col = 0;
-        int row = 0;
-        std::string before;
-        std::string after;
-    };
     struct Step {
         int oldRows = 0;
         int newRows = 0;
         int floor = 0;  // the fewest rows the table had during the step
         int oldCol = 0, oldRow = 0, newCol = 0, newRow = 0;
+        int cols = 0;
         std::string oldExtra, newExtra;
-        std::vector<Cell> cells;  // cells of rows that stayed (below floor) and were overwritten
+        // Cells of rows that stayed (below floor) and were overwritten, and cells overwritten
+        // before their row was removed: per cell the distance from the previous one (row by row)
+        // and its texts before and after, each length first, all as varints in one buffer.
+        std::string cells;
         std::vector<Block> gone;  // rows removed (floor.. old rows) as they were
         Block grown;              // rows floor.. new rows at the end of the step
         size_t bytes = 0;
     };
+    // One cell of Step::cells.
+    struct Cell {
+        int col = 0;
+        int row = 0;
+        std::string_view before, after;
+    };
+    template <class F>
+    static void ForEachCell(const Step& step, F&& f);
 
     // GridRecorder
     void CellWillChange(int col, int row) override;
@@ -82,6 +92,8 @@ private:
     void ColumnWillChange(int col) override;
 
     void Keep(int col, int row);
+    // The open step outgrew the budget: it is dropped at once, and recording stops.
+    void CheckOpenBudget();
     void Restore(const Step& step, bool undo);
     void Trim();
     static size_t StepBytes(const Step& step);
@@ -91,7 +103,14 @@ private:
     size_t bytes_ = 0;
     int depth_ = 0;
     Step open_;
-    std::unordered_map<uint64_t, size_t> kept_;  // cell of open_.cells by column and row
+    // The open step's overwritten cells: position and first text, encoded as in Step::cells
+    // without the text after; seen_ marks the cells (row by row) already kept.
+    std::string kept_;
+    std::vector<bool> seen_;
+    long long lastIndex_ = 0;
+    size_t openBytes_ = 0;  // of the gone blocks
+    bool overflow_ = false;
+    bool cut_ = false;
     std::deque<Step> undo_;
     std::vector<Step> redo_;
 };

@@ -34,7 +34,9 @@ class HeldClipboard final : public clip::Backend {
 public:
     QString text;
     bool busy = false;
+    bool clearBusy = false;  // held only when emptied, after a read that got the text
     int beeps = 0;
+    int clears = 0;
     std::vector<qint64> busyReadsAt;  // ms on `clock`
     QElapsedTimer clock;
 
@@ -57,7 +59,8 @@ public:
     }
     void Clear() override
     {
-        if (busy) throw AppError("Не удалось очистить Clipboard");
+        if (busy || clearBusy) throw AppError("Не удалось очистить Clipboard");
+        ++clears;
         text.clear();
         if (onChange_) onChange_();
     }
@@ -212,6 +215,50 @@ private slots:
         // Once free, the watch is back to its own delay: the next copy comes within a few beats.
         f.board->Copy(Copy("Scout"));
         QTRY_COMPARE_WITH_TIMEOUT(f.Rows(), 3, 400);
+    }
+
+    // A hold at the switching on or at the watch's emptying: no box, the watch stays on, the
+    // emptying is done once the hold passes, and nothing is pasted twice or from before the switch.
+    void watchSurvivesAHoldAtEveryStep_data()
+    {
+        QTest::addColumn<bool>("atSwitch");
+        QTest::newRow("held while the box is ticked") << true;
+        QTest::newRow("held at the emptying after the read") << false;
+    }
+
+    void watchSurvivesAHoldAtEveryStep()
+    {
+        QFETCH(bool, atSwitch);
+        Fixture f;
+        MainWindow& window = f.Shown();
+        QTRY_VERIFY_WITH_TIMEOUT(!Inside(window).firstTick(), 3000);
+        Parts(window).watchDelay->SetValue(55);
+        constexpr int kHoldMs = 500;
+        if (atSwitch) {
+            f.board->Copy(Copy("Before"));  // there before the watch: never pasted
+            f.board->busy = true;
+            QTest::mouseClick(Parts(window).watchBox, Qt::LeftButton);
+            QTimer::singleShot(kHoldMs, [&f] { f.board->busy = false; });
+        } else {
+            QTest::mouseClick(Parts(window).watchBox, Qt::LeftButton);
+            f.board->clearBusy = true;
+            f.board->Copy(Copy("Cruiser"));
+            QTimer::singleShot(kHoldMs, [&f] { f.board->clearBusy = false; });
+        }
+        QVERIFY(Parts(window).watchBox->isChecked());
+        QTRY_VERIFY_WITH_TIMEOUT(f.board->text.isEmpty(), 5000);
+        QVERIFY2(f.messages.isEmpty(), qPrintable(f.messages.join(" | ")));
+        QCOMPARE(f.board->beeps, 0);
+        QVERIFY(Parts(window).watchBox->isChecked());
+        QTest::qWait(300);  // a few more beats: the copy is not pasted (again)
+        QCOMPARE(f.Rows(), atSwitch ? 1 : 2);
+        if (!atSwitch) QCOMPARE(f.Name(2), QString("Cruiser"));
+
+        // The watch goes on looking at its own delay.
+        f.board->Copy(Copy("Scout"));
+        QTRY_COMPARE_WITH_TIMEOUT(f.Rows(), atSwitch ? 2 : 3, 1000);
+        QCOMPARE(f.Name(f.Rows()), QString("Scout"));
+        QVERIFY(f.messages.isEmpty());
     }
 
 #ifdef Q_OS_WIN

@@ -35,6 +35,7 @@ struct Seen {
     QStringList messages;
     QStringList confirms;
     bool confirmAnswer = true;
+    bool closeUnsavedAnswer = false;  // after a failed save at close: keep the window
     QString saveAnswer;
     int abouts = 0;
     std::function<void()> onAbout;
@@ -48,6 +49,10 @@ MainWindow::Dialogs Hooks(Seen& seen)
     d.confirm = [&seen](const QString& t) {
         seen.confirms << t;
         return seen.confirmAnswer;
+    };
+    d.closeUnsaved = [&seen](const QString& t) {
+        seen.errors << t;
+        return seen.closeUnsavedAnswer;
     };
     d.saveFile = [&seen] { return seen.saveAnswer; };
     d.about = [&seen] {
@@ -144,6 +149,8 @@ private slots:
     void arithmeticErrorStopsBeforeTheSave();
     void failedSaveAfterCalculationSkipsTheFocus();
     void closeKeepsTheWindowWhenASaveFails();
+    void closeWithoutSavingAfterAFailedSave();
+    void stopFromTheSystemEndsWhateverTheSave();
     void pasteOfTheWorkedExample();
     void pasteRefusals_data();
     void pasteRefusals();
@@ -713,6 +720,34 @@ void TestMainWindow::closeKeepsTheWindowWhenASaveFails()
     QCOMPARE(f.Read("~3.col"), QByteArray("MassShip\r\n0\r\n"));  // blank cells were filled
     const QByteArray ini = f.Read("wMorvane.ini");
     QVERIFY2(ini.contains("[COMMON]") && ini.contains("DateClosePrg="), ini.constData());
+}
+
+// The player may leave when the save keeps failing: the box's other answer closes the window and
+// writes nothing more.
+void TestMainWindow::closeWithoutSavingAfterAFailedSave()
+{
+    Fixture f;
+    MainWindow& window = f.Shown();
+    QVERIFY(QDir(f.dir.path()).mkdir("wMorvane.ini"));
+    f.seen.closeUnsavedAnswer = true;
+    QVERIFY(window.close());
+    QVERIFY(!window.isVisible());
+    QCOMPARE(f.seen.errors.size(), 1);
+    QVERIFY2(f.seen.errors[0].contains("wMorvane.ini"), qPrintable(f.seen.errors[0]));
+}
+
+// SIGTERM or a log-off: the window saves what it can and closes with no box at all, also when the
+// save fails; a failure is no question nobody may be there to answer.
+void TestMainWindow::stopFromTheSystemEndsWhateverTheSave()
+{
+    Fixture f;
+    MainWindow& window = f.Shown();
+    QVERIFY(QDir(f.dir.path()).mkdir("wMorvane.ini"));
+    QVERIFY(window.CloseForStop());
+    QVERIFY(!window.isVisible());
+    QVERIFY(f.seen.errors.isEmpty());
+    QVERIFY(f.seen.messages.isEmpty());
+    QCOMPARE(f.Read("~0.col").left(3), QByteArray("N\r\n"));  // the column files come first
 }
 
 void TestMainWindow::pasteOfTheWorkedExample()

@@ -129,5 +129,9 @@ inline MainWindow::Dialogs SayingTo(QStringList& said)
     MainWindow::Dialogs d;
     d.error = [&said](const QString& t) { said << "error: " + t; };
     d.message = [&said](const QString& t) { said << t; };
+    d.closeUnsaved = [&said](const QString& t) {
+        said << "error: " + t;
+        return false;
+    };
     return d;
 }

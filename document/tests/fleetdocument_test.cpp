@@ -292,4 +292,54 @@ TEST_F(Document, ReportAndCloseWriteTheirFiles)
     EXPECT_NE(folder.Get(kSettingsFile).find("01.02.2003"), std::string::npos);
 }
 
+// A table that could not be taken where it belongs: neither the calculation nor the close writes a
+// file, and the close tells the note it was given (none when it is empty) instead of the unread text.
+TEST_F(Document, TableKeptAsItIsIsNeverWritten)
+{
+    for (const std::string note : {"kept beside the program", ""}) {
+        SCOPED_TRACE("note \"" + note + "\"");
+        TempFolder kept;
+        FleetDocument other;
+        other.SetUp();
+        StoredFields fields;
+        ASSERT_FALSE(other.Load(kept.Dir(), kept.Dir(), fields).Failed());
+        other.KeepTableAsItIs(TableFileNames(), note);
+        other.Grid().SetCell(ColShipName, 1, "a");
+        const CalculationResult calculated = other.Calculate(meta);
+        EXPECT_TRUE(calculated.calculated);
+        EXPECT_FALSE(calculated.Failed()) << calculated.error;
+        bool saved = true;
+        const CommandResult closed = other.SaveAtClose("today", meta, saved);
+        EXPECT_FALSE(saved);
+        EXPECT_FALSE(closed.Failed()) << closed.error;
+        EXPECT_EQ(closed.message, note);
+        EXPECT_FALSE(HoldsTable(kept.Dir()));
+    }
+}
+
+// Undo says why nothing goes back only when a step too large to keep cut the history.
+TEST_F(Document, UndoPastAStepTooLargeToKeepSaysWhy)
+{
+    FleetDocument small(4096);
+    small.SetUp();
+    StoredFields fields;
+    ASSERT_FALSE(small.Load(folder.Dir(), folder.Dir(), fields).Failed());
+    const CommandResult none = small.Undo();
+    EXPECT_TRUE(none.idle);
+    EXPECT_TRUE(none.message.empty());
+
+    small.AddRow();
+    CommandResult result = small.StartPaste();
+    result = small.PasteText(Copy(Names(300)));
+    while (!small.RunPasteSlice([] { return false; }, result)) {
+    }
+    small.EndPaste();
+    ASSERT_FALSE(result.Failed()) << result.error;
+    EXPECT_EQ(small.Grid().RowCount(), 303);  // the paste is in the table, not in the history
+    const CommandResult cut = small.Undo();
+    EXPECT_TRUE(cut.idle);
+    EXPECT_NE(cut.message.find("Дальше отменить нельзя"), std::string::npos) << cut.message;
+    EXPECT_EQ(small.Grid().RowCount(), 303);
+}
+
 }  // namespace

@@ -38,15 +38,16 @@ void OnStopSignal(int)
 bool DisplayAvailable() { return Set("DISPLAY") || Set("WAYLAND_DISPLAY") || Set("QT_QPA_PLATFORM"); }
 
 // Logout and shutdown come as SIGTERM or SIGHUP, Ctrl+C in a terminal as SIGINT.
-void CloseOnStopRequest(QWidget& window)
+void CloseOnStopRequest(QWidget& window, std::function<bool()> stop)
 {
+    if (!stop) stop = [&window] { return window.close(); };
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, stopFds) != 0) return;
     auto* notifier = new QSocketNotifier(stopFds[1], QSocketNotifier::Read, &window);
-    QObject::connect(notifier, &QSocketNotifier::activated, &window, [&window] {
+    QObject::connect(notifier, &QSocketNotifier::activated, &window, [stop] {
         char bytes[16];
         while (::read(stopFds[1], bytes, sizeof bytes) > 0) {
         }
-        window.close();
+        stop();
     });
     struct sigaction sa {};
     sa.sa_handler = OnStopSignal;

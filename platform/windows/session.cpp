@@ -11,19 +11,19 @@ namespace session {
 // A Windows program always has its desktop.
 bool DisplayAvailable() { return true; }
 
-// Log-off and shutdown ask every program first (WM_QUERYENDSESSION, Qt's commitDataRequest). The
-// window closes as on Alt+F4, which saves; when the save failed the window stays with its error
-// box, and the log-off is refused so the player can make room and close again. A GUI program has no
-// console for Ctrl+C.
-void CloseOnStopRequest(QWidget& window)
+// Log-off and shutdown ask every program first (WM_QUERYENDSESSION, Qt's commitDataRequest). stop,
+// or a close as on Alt+F4, saves; the log-off is refused only when the window stays open. A GUI
+// program has no console for Ctrl+C.
+void CloseOnStopRequest(QWidget& window, std::function<bool()> stop)
 {
+    if (!stop) stop = [&window] { return window.close(); };
     QObject::connect(
         qGuiApp, &QGuiApplication::commitDataRequest, &window,
-        [&window](QSessionManager& manager) {
+        [&window, stop](QSessionManager& manager) {
             if (!window.isVisible()) return;
             // The error box must take the player's click while Windows waits for our answer.
             manager.allowsErrorInteraction();
-            if (!window.close()) manager.cancel();
+            if (!stop()) manager.cancel();
         },
         Qt::DirectConnection);
 }

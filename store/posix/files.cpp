@@ -169,11 +169,12 @@ void WriteFileAtomic(const std::string& path, const std::string& bytes)
     }
 }
 
-void RemoveStaleTemporaries(const std::string& dir, const std::vector<std::string>& names)
+// rename() replaces a file in one step, so no temporary file is ever a file's only copy here.
+std::vector<std::string> RemoveStaleTemporaries(const std::string& dir, const std::vector<std::string>& names)
 {
     const std::string folder = dir.empty() ? "./" : WithSeparator(dir);
     DIR* d = ::opendir(folder.c_str());
-    if (!d) return;
+    if (!d) return {};
     const pid_t self = ::getpid();
     while (const dirent* e = ::readdir(d)) {
         const std::string entry = e->d_name;
@@ -184,6 +185,7 @@ void RemoveStaleTemporaries(const std::string& dir, const std::vector<std::strin
         if (pid == self || gone) (void)::unlink((folder + entry).c_str());
     }
     ::closedir(d);
+    return {};
 }
 
 bool IsFolder(const std::string& path)

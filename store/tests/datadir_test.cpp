@@ -282,4 +282,74 @@ TEST(ChooseDataFolder, TemporaryFolderAndTheNewerOfTwoTables)
     }
 }
 
+// A table is the nine files a save writes. A stray file in the per-user folder, however new, is no
+// table; two tables whose times differ by less than FAT's 2-second grain are of the same time.
+TEST(ChooseDataFolder, OnlyAWholeTableNewerByMoreThanTheGrainWins)
+{
+    const struct {
+        const char* name;
+        std::vector<std::string> userFiles;  // empty: all nine
+        int userLaterSeconds;                // than the table beside the program
+        bool wantUser;
+    } rows[] = {
+        {"one ~7.col alone, a day newer", {"~7.col"}, 86400, false},
+        {"eight column files without the settings file",
+         {"~0.col", "~1.col", "~2.col", "~3.col", "~4.col", "~5.col", "~6.col", "~7.col"},
+         86400,
+         false},
+        {"whole table 1 s newer (within the grain)", {}, 1, false},
+        {"whole table 2 s newer (the grain itself)", {}, 2, false},
+        {"whole table 3 s newer", {}, 3, true},
+    };
+    const auto base = fs::file_time_type::clock::now() - std::chrono::hours(2);
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        TempFolder tmp;
+        const std::string app = tmp.Path("app");
+        const std::string user = tmp.Path("user");
+        fs::create_directories(PathOf(app));
+        fs::create_directories(PathOf(user));
+        for (const std::string& name : TableFileNames()) {
+            std::ofstream(PathOf(app + "/" + name), std::ios::binary) << "app";
+            fs::last_write_time(PathOf(app + "/" + name), base);
+        }
+        const std::vector<std::string> userFiles = r.userFiles.empty() ? TableFileNames() : r.userFiles;
+        for (const std::string& name : userFiles) {
+            std::ofstream(PathOf(user + "/" + name), std::ios::binary) << "user";
+            fs::last_write_time(PathOf(user + "/" + name), base + std::chrono::seconds(r.userLaterSeconds));
+        }
+
+        const DataDirChoice got = ChooseDataFolder({app, user, {}, {}}, [](const std::string&) { return true; });
+
+        EXPECT_EQ(got.dir, (r.wantUser ? user : app) + "/");
+        // The box names an older table only where the other folder holds a whole one.
+        const bool userWhole = r.userFiles.empty();
+        EXPECT_EQ(got.olderTable, r.wantUser ? app + "/" : userWhole ? user + "/" : "");
+    }
+}
+
+// Run from a temporary folder (a zip opened in place) while no per-user folder can be made: the
+// table stays in the temporary folder, marked so that the player is warned, and only when that
+// folder can be written; otherwise the per-user folder's error stands.
+TEST(ChooseDataFolder, TemporaryFolderOnlyWhenNothingElseIsPossible)
+{
+    for (const bool writable : {true, false}) {
+        SCOPED_TRACE(writable ? "temporary folder writable" : "temporary folder not writable");
+        TempFolder tmp;
+        tmp.Put("file", "x");
+        const std::string temp = tmp.Path("Temp");
+        const std::string app = tmp.Path("Temp/Temp1_wMorvane.zip");
+        fs::create_directories(PathOf(app));
+        const DataPlaces places{app, tmp.Path("file/wMorvane"), {}, {temp}};
+        const auto probe = [&](const std::string&) { return writable; };
+        if (writable) {
+            const DataDirChoice got = ChooseDataFolder(places, probe);
+            EXPECT_EQ(got.why, DataDirChoice::Why::TemporaryOnly);
+            EXPECT_EQ(got.dir, app + "/");
+        } else {
+            EXPECT_THROW(ChooseDataFolder(places, probe), FileError);
+        }
+    }
+}
+
 }  // namespace

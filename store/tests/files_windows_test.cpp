@@ -500,6 +500,56 @@ TEST(WindowsFiles, SweepGivesTheOnlyCopyItsNameBack)
     EXPECT_NE(std::find(fake.log.begin(), fake.log.end(), "move write-through"), fake.log.end());
 }
 
+// The only copy is never lost: a held move back is tried again; one that stays refused leaves every
+// copy where it is, no older copy takes the name, and the load counts the file as unread (named in
+// its error), so that no save writes the name afresh and the next start's sweep cannot delete it.
+TEST(WindowsFiles, OnlyCopyThatCannotBePutBackIsKeptAndUnread)
+{
+    ChildProcess ended;
+    ended.End();
+    const std::string gone = std::to_string(ended.Id());
+    {
+        SCOPED_TRACE("held twice, then put back");
+        TempFolder tmp;
+        tmp.Put("~0.col.~" + gone + "-1.tmp", "only");
+        FakeCalls fake;
+        fake.move = {{ERROR_SHARING_VIOLATION}, {ERROR_SHARING_VIOLATION}, {0}};
+        EXPECT_TRUE(RemoveStaleTemporaries(tmp.Dir(), {"~0.col"}).empty());
+        EXPECT_EQ(tmp.Names(), (std::set<std::string>{"~0.col"}));
+        EXPECT_EQ(tmp.Get("~0.col"), "only");
+        EXPECT_EQ(fake.waits.size(), 2u);
+    }
+    {
+        SCOPED_TRACE("the settings file held for good");
+        TempFolder tmp;
+        const std::string newer = "wMorvane.ini.~" + gone + "-2.tmp", older = "wMorvane.ini.~" + gone + "-1.tmp";
+        tmp.Put(newer, "[RESULT]\r\nRowCount=40\r\n");
+        tmp.Put(older, "[RESULT]\r\nRowCount=2\r\n");
+        SetWritten(tmp.Path(older), 60);
+        SetWritten(tmp.Path(newer), 10);
+        tmp.Put("~0.col", "N\r\n1\r\n");
+        FakeCalls fake;
+        fake.move = {{ERROR_SHARING_VIOLATION}};
+        CellGrid grid;
+        SetupFleetTable(grid);
+        StoredFields fields;
+        UnreadFiles unread;
+        try {
+            LoadSettingsAndColumns(WithSeparator(tmp.Dir()), grid, fields, unread);
+            ADD_FAILURE() << "no FileError";
+        } catch (const FileError& e) {
+            EXPECT_NE(std::string(e.what()).find("wMorvane.ini"), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(unread, (UnreadFiles{kSettingsFile, "~0.col"}));
+        EXPECT_EQ(fake.waits, kAllWaits);
+        // Every try was the newer copy's: the older never took the name.
+        EXPECT_EQ(std::count(fake.log.begin(), fake.log.end(), "move write-through"), long(kAllWaits.size() + 1));
+        EXPECT_FALSE(SaveAfterCalculation(WithSeparator(tmp.Dir()), grid, fields, unread));
+        EXPECT_EQ(tmp.Names(), (std::set<std::string>{newer, older, "~0.col"}));
+        EXPECT_EQ(tmp.Get(newer), "[RESULT]\r\nRowCount=40\r\n");
+    }
+}
+
 TEST(WindowsFiles, LongPathNames)
 {
     const struct {
@@ -638,6 +688,45 @@ TEST(WindowsFiles, CalculationSaveRidesOutAnotherProcessHoldingAColumnFile)
     std::set<std::string> names{kSettingsFile};
     for (int col = 0; col < kColumnFiles; ++col) names.insert(ColumnFileName(col));
     EXPECT_EQ(tmp.Names(), names);
+}
+
+// Reads wait out a brief hold too: the load at start, and the save's own read of the settings file
+// (its other sections are kept), while another process holds wMorvane.ini with no sharing for
+// 300 ms. Without the waits the same hold fails the load: the hold is real.
+TEST(WindowsFiles, ReadsRideOutAnotherProcessHoldingTheSettingsFile)
+{
+    TempFolder tmp;
+    tmp.Put(kSettingsFile, "[RESULT]\r\nRowCount=3\r\nSpeedFleet=7.250\r\n[OTHER]\r\nKept=1\r\n");
+    tmp.Put("~1.col", "NameShip\r\nAlpha\r\nBeta\r\n");
+    const std::string dir = WithSeparator(tmp.Dir());
+    {
+        const RealCallsAfter restore;
+        TheFileCalls().waits.clear();
+        CellGrid grid;
+        SetupFleetTable(grid);
+        StoredFields fields;
+        UnreadFiles unread;
+        const Holder holder(tmp.Path(kSettingsFile), 300);
+        EXPECT_THROW(LoadSettingsAndColumns(dir, grid, fields, unread), FileError);
+        EXPECT_FALSE(unread.empty());
+    }
+    CellGrid grid;
+    SetupFleetTable(grid);
+    StoredFields fields;
+    UnreadFiles unread;
+    {
+        const Holder holder(tmp.Path(kSettingsFile), 300);
+        LoadSettingsAndColumns(dir, grid, fields, unread);
+    }
+    EXPECT_TRUE(unread.empty());
+    EXPECT_EQ(grid.RowCount(), 3);
+    EXPECT_EQ(grid.Cell(1, 2), "Beta");
+    EXPECT_EQ(fields.speed, "7.250");
+    {
+        const Holder holder(tmp.Path(kSettingsFile), 300);
+        EXPECT_TRUE(SaveAfterCalculation(dir, grid, fields, unread));
+    }
+    EXPECT_NE(tmp.Get(kSettingsFile).find("[OTHER]\r\nKept=1\r\n"), std::string::npos) << tmp.Get(kSettingsFile);
 }
 
 }  // namespace

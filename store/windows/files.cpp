@@ -175,12 +175,18 @@ bool WriteAll(HANDLE h, const char* data, size_t size)
 // The whole file, or nothing when it does not exist and missingIsNone.
 std::optional<std::string> Read(const std::string& path, bool missingIsNone)
 {
-    // Others may go on reading, writing, renaming or deleting it meanwhile, as on Linux.
-    Handle h(Calls().createFile(LongPath(path).c_str(), GENERIC_READ,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    // Others may go on reading, writing, renaming or deleting it meanwhile, as on Linux. A file
+    // another program holds with no sharing (a scanner's on-close scan) is waited for, as a write is.
+    HANDLE opened = INVALID_HANDLE_VALUE;
+    const DWORD openErr = WithRetries([&] {
+        opened = Calls().createFile(LongPath(path).c_str(), GENERIC_READ,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+        return opened != INVALID_HANDLE_VALUE ? DWORD{0} : ::GetLastError();
+    });
+    Handle h(opened);
     if (!h.Valid()) {
-        const DWORD err = ::GetLastError();
+        const DWORD err = openErr;
         if (missingIsNone && Missing(err)) return std::nullopt;
         // A folder cannot be opened this way; say what it is rather than "access denied", in the
         // words the program uses on Linux.
@@ -352,7 +358,7 @@ void WriteFileAtomic(const std::string& path, const std::string& bytes)
                     tempName + "\"");
 }
 
-void RemoveStaleTemporaries(const std::string& dir, const std::vector<std::string>& names)
+std::vector<std::string> RemoveStaleTemporaries(const std::string& dir, const std::vector<std::string>& names)
 {
     const std::string folder = dir.empty() ? ".\\" : WithSeparator(dir);
     struct Stale {
@@ -362,7 +368,7 @@ void RemoveStaleTemporaries(const std::string& dir, const std::vector<std::strin
     std::vector<Stale> stale;
     WIN32_FIND_DATAW found{};
     const HANDLE find = ::FindFirstFileW(LongPath(folder + "*").c_str(), &found);
-    if (find == INVALID_HANDLE_VALUE) return;
+    if (find == INVALID_HANDLE_VALUE) return {};
     const DWORD self = ::GetCurrentProcessId();
     do {
         const std::string entry = Utf8(found.cFileName);
@@ -392,13 +398,22 @@ void RemoveStaleTemporaries(const std::string& dir, const std::vector<std::strin
     // copy ever existed). The others go once the name is taken.
     std::sort(stale.begin(), stale.end(),
               [](const Stale& a, const Stale& b) { return ::CompareFileTime(&a.written, &b.written) > 0; });
+    // A scanner may hold the temporary file for a moment: the move waits like a save's. When the
+    // newest copy cannot take the name, no older one does, and none is removed: the load counts
+    // the file as unread, so no save writes the name afresh over it.
+    std::vector<std::string> notBack;
     for (const Stale& s : stale) {
         const std::wstring target = LongPath(folder + s.target);
-        if (!NameThere(target))
-            (void)Calls().moveFileEx(LongPath(folder + s.entry).c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH);
+        if (NameThere(target) || std::find(notBack.begin(), notBack.end(), s.target) != notBack.end()) continue;
+        const std::wstring from = LongPath(folder + s.entry);
+        const DWORD err = WithRetries([&] {
+            return Calls().moveFileEx(from.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH) ? 0 : ::GetLastError();
+        });
+        if (err != 0 && !NameThere(target)) notBack.push_back(s.target);
     }
     for (const Stale& s : stale)
         if (NameThere(LongPath(folder + s.target))) (void)Calls().deleteFile(LongPath(folder + s.entry).c_str());
+    return notBack;
 }
 
 bool IsFolder(const std::string& path)

@@ -278,7 +278,7 @@ TEST(HistoryTest, StepKeepsOnlyWhatItChanged)
     EXPECT_LT(paste, 2 * text + 8 * 2000 * 8);  // the texts and a small index per cell
 }
 
-TEST(HistoryTest, BudgetDropsOldestStepsButKeepsTheNewest)
+TEST(HistoryTest, BudgetDropsOldestSteps)
 {
     CellGrid g = Sample();
     History h(g, 4096);
@@ -290,16 +290,86 @@ TEST(HistoryTest, BudgetDropsOldestStepsButKeepsTheNewest)
     }
     EXPECT_GT(h.UndoSteps(), 1u);
     EXPECT_LT(h.UndoSteps(), 50u);
+    EXPECT_FALSE(h.Cut());
+}
 
-    // One step over the whole budget is still undone.
+// A step larger than the whole budget is not kept, and nothing can be undone past it: neither it
+// nor the steps before it come back, the table stays as the step left it, and Cut() says why.
+// The next step is kept again. Whether the step grew by cells, by rows removed or by rows added.
+TEST(HistoryTest, StepLargerThanTheBudgetIsNotKeptAndCutsTheHistory)
+{
+    const struct {
+        const char* name;
+        std::function<void(CellGrid&)> bigStep;
+    } rows[] = {
+        {"cells overwritten",
+         [](CellGrid& g) {
+             for (int r = 1; r < g.RowCount(); ++r) g.SetCell(ColText, r, std::string(40, 'x'));
+         }},
+        {"rows removed", [](CellGrid& g) { ClearWholeTable(g); }},
+        {"rows added", [](CellGrid& g) { PasteRows(g, 500); }},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        CellGrid g = Sample();
+        PasteRows(g, 300);
+        History h(g, 8192);
+        h.BeginStep("a");
+        g.SetCell(1, 1, "small");
+        h.EndStep("b");
+        ASSERT_EQ(h.UndoSteps(), 1u);
+
+        h.BeginStep("b");
+        r.bigStep(g);
+        h.EndStep("c");
+        const Shot after = Take(g);
+        EXPECT_EQ(h.UndoSteps(), 0u);
+        EXPECT_EQ(h.Bytes(), 0u);
+        EXPECT_TRUE(h.Cut());
+        EXPECT_FALSE(h.Undo());
+        EXPECT_EQ(Take(g), after);
+
+        h.BeginStep("c");
+        g.SetCell(1, 1, "again");
+        h.EndStep("d");
+        ASSERT_TRUE(h.Undo());
+        EXPECT_EQ(Take(g), after);
+    }
+}
+
+// Filling the blanks of a 100,000-row table: every cell the step keeps counts, and what it keeps
+// is a few bytes per cell, not a string object per text (which counted 71 MB here).
+TEST(HistoryTest, FillingTheBlanksOfABigTableIsCountedAndSmall)
+{
+    CellGrid g = Sample();
+    constexpr int kRows = 100000;
+    g.SetRowCount(kRows + 1);
+    for (int r = 1; r <= kRows; ++r) {
+        g.SetCell(0, r, std::to_string(r));
+        g.SetCell(ColShipName, r, "Ship" + std::to_string(r));
+    }
+    History h(g);
     const Shot before = Take(g);
     h.BeginStep("");
-    PasteRows(g, 500);
+    FillBlankCells(g);
     h.EndStep("");
-    EXPECT_EQ(h.UndoSteps(), 1u);
-    EXPECT_GT(h.Bytes(), h.Budget());
+    const Shot filled = Take(g);
+    size_t cells = 0, text = 0;
+    for (int r = 1; r <= kRows; ++r)
+        for (int c = 1; c < g.ColCount(); ++c)
+            if (g.Cell(c, r) != before.cells[size_t(r)][size_t(c)]) {
+                ++cells;
+                text += g.Cell(c, r).size();
+            }
+    ASSERT_GT(cells, size_t(5) * kRows);
+    ASSERT_EQ(h.UndoSteps(), 1u);
+    // The texts after (the ones before are empty), the distance to the cell before and two lengths.
+    EXPECT_LE(h.Bytes(), text + 3 * cells + 4096) << cells << " cells, " << text << " bytes of text";
+    RecordProperty("StepBytes", std::to_string(h.Bytes()));
     ASSERT_TRUE(h.Undo());
     EXPECT_EQ(Take(g), before);
+    ASSERT_TRUE(h.Redo());
+    EXPECT_EQ(Take(g), filled);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Requests to end from outside (SIGTERM at logout or shutdown, SIGHUP when the terminal goes,
-# SIGINT for Ctrl+C) close the window the usual way: the table is saved, or the save's error box
-# keeps the program running. SIGKILL leaves the files as they were.
+# SIGINT for Ctrl+C) close the window the usual way: the table is saved. A save that fails ends
+# the program all the same, with what it could save saved: nobody may be there to answer a box.
+# SIGKILL leaves the files as they were.
 source "$(dirname "$0")/common.sh"
 
 start_display
@@ -35,18 +36,14 @@ for sig in TERM HUP INT; do
     expect_table "$CAPTIONS" '1|Alpha|2|10|5|2|0|-' "$PASTED"
 done
 
-note "SIGTERM while the save cannot be written: the error box, and the program goes on"
+note "SIGTERM while the settings cannot be written: the columns are saved, and the program ends"
 prepare
 rm "$APPDIR/wMorvane.ini"
 mkdir "$APPDIR/wMorvane.ini"
-kill -s TERM "$APP_PID"
-expect_error_naming wMorvane.ini
-sleep 0.3
-app_running || fail "the program ended although its save failed"
-rmdir "$APPDIR/wMorvane.ini"
 ended_by TERM
+grep -q 'wMorvane.ini' "$E2E_TMP/app.log" || fail "the failed save was not told on stderr"
 expect_table "$CAPTIONS" '1|Alpha|2|10|5|2|0|-' "$PASTED"
-[ "$(ini_value RESULT RowCount)" = 3 ] || fail "the settings were not saved"
+rmdir "$APPDIR/wMorvane.ini"
 
 note "SIGKILL: nothing is written, the old files stay whole"
 prepare
