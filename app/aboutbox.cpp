@@ -209,6 +209,7 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent)
     a11y::HideFromReaders(addressShadow);
     a11y::HideFromReaders(gameNameLight);
     a11y::WhenReaderListens(this, [this, address] {
+        a11y::Name(this, QStringLiteral("О программе"));  // the caption stays "About"
         a11y::Name(programIcon, QStringLiteral("Значок программы wMorvane"));
         a11y::Name(addressLink, address, QString::fromLatin1(product::kEmail));
     });
@@ -331,4 +332,12 @@ void AboutBox::showEvent(QShowEvent* event)
     FitToTexts();
     QDialog::showEvent(event);
     okButton->setFocus();
+    // A reader names the box and its button; what the box says is told once it is open. The
+    // memo's line of stars is only drawn.
+    QStringList memoText;
+    for (const QString& line : MemoLines())
+        if (!line.trimmed().isEmpty() && line.count(u'*') != line.size()) memoText << line.trimmed();
+    a11y::AnnounceWhenActive(this, QStringLiteral("%1, версия %2. %3. %4. %5")
+                                       .arg(productName->text(), version->text().simplified(), gameName->text(),
+                                            copyright->text(), memoText.join(u' ')));
 }

@@ -3,10 +3,12 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QEvent>
 #include <QHash>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QTabBar>
 
@@ -18,6 +20,11 @@ namespace {
 
 const char kHidden[] = "wmHiddenFromReaders";
 const char kNeverFocused[] = "wmNeverFocused";
+const char kLayoutOnly[] = "wmLayoutOnly";
+
+const char kAnnouncer[] = "wmAnnouncer";
+const char kKeyedItem[] = "wmKeyedItem";
+const char kAnnounced[] = "wmAnnounced";
 
 bool Flag(const QObject* o, const char* name) { return o && o->property(name).toBool(); }
 
@@ -60,6 +67,13 @@ public:
     {
         if (!isValid()) return {};
         if (section_ < 0) return t == QAccessible::Name ? FromCp(owner_->Grid().Cell(0, 0)) : QString();
+        // A caption is a code ("Count"): a reader says its meaning, and the code after it.
+        if (orientation_ == Qt::Horizontal && (t == QAccessible::Name || t == QAccessible::Description)) {
+            const QAbstractItemModel* m = owner_->model();
+            const QString meaning = m->headerData(section_, orientation_, Qt::AccessibleDescriptionRole).toString();
+            const QString code = m->headerData(section_, orientation_, Qt::AccessibleTextRole).toString();
+            if (!meaning.isEmpty()) return t == QAccessible::Name ? meaning : code;
+        }
         const int role = t == QAccessible::Name          ? Qt::AccessibleTextRole
                          : t == QAccessible::Description ? Qt::AccessibleDescriptionRole
                                                          : -1;
@@ -113,8 +127,14 @@ public:
     {
         const QModelIndex i = Index();
         if (!i.isValid()) return {};
-        if (t == QAccessible::Name) return i.data(Qt::DisplayRole).toString();
-        if (t == QAccessible::Description) return i.data(Qt::AccessibleDescriptionRole).toString();
+        if (t == QAccessible::Name) {
+            // A blank cell is said as empty, not as the space a reader would spell.
+            const QString text = i.data(Qt::DisplayRole).toString();
+            return text.trimmed().isEmpty() ? QStringLiteral("пусто") : text;
+        }
+        if (t == QAccessible::Description) {
+            return i.data(Qt::AccessibleDescriptionRole).toString();
+        }
         return {};
     }
     void setText(QAccessible::Text t, const QString& text) override
@@ -155,8 +175,8 @@ public:
     void setSelection(int, int, int) override {}
     int cursorPosition() const override { return 0; }
     void setCursorPosition(int) override {}
-    QString text(int start, int end) const override { return text(QAccessible::Name).mid(start, end - start); }
-    int characterCount() const override { return int(text(QAccessible::Name).size()); }
+    QString text(int start, int end) const override { return Text().mid(start, end - start); }
+    int characterCount() const override { return int(Text().size()); }
     QRect characterRect(int) const override { return {}; }
     int offsetAtPoint(const QPoint&) const override { return -1; }
     void scrollToSubstring(int, int) override {}
@@ -168,6 +188,11 @@ public:
     }
 
 private:
+    QString Text() const
+    {
+        const QModelIndex i = Index();
+        return i.isValid() ? i.data(Qt::DisplayRole).toString() : QString();
+    }
     int row_, column_;
 };
 
@@ -323,6 +348,104 @@ public:
 };
 
 // ---------------------------------------------------------------------------------------------
+// What a command did, for a reader: a notification that appears with its text. Orca speaks a
+// notification as it shows (a changed description would have done on Qt 6.8, which tells its
+// text; Qt 6.4 sends the object instead, and Orca reads nothing of it).
+
+class Announcer : public QWidget {
+    Q_OBJECT  // its own class name: Qt's factory answers for a plain QWidget before ours
+        public : using QWidget::QWidget;
+};
+
+class AnnouncerAccessible : public QAccessibleWidget {
+public:
+    explicit AnnouncerAccessible(QWidget* w) : QAccessibleWidget(w, QAccessible::Notification) {}
+    QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Name ? widget()->property(kAnnounced).toString() : QString();
+    }
+};
+
+// ---------------------------------------------------------------------------------------------
+// An item of a popup menu with its key where a reader looks for it: Qt gives the key alone, which
+// a reader takes for the path through the menus, not for the item's own key.
+
+class MenuItemAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    explicit MenuItemAccessible(QAction* action) : action_(action) {}
+    QMenu* Menu() const
+    {
+        if (!action_) return nullptr;
+        for (QObject* o : action_->associatedObjects())
+            if (auto* menu = qobject_cast<QMenu*>(o)) return menu;
+        return nullptr;
+    }
+    bool isValid() const override { return Menu() != nullptr; }
+    QObject* object() const override { return action_; }
+    QWindow* window() const override { return Menu() ? Menu()->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(Menu()); }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessible::Role role() const override
+    {
+        return action_ && action_->isSeparator() ? QAccessible::Separator : QAccessible::MenuItem;
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s;
+        QMenu* menu = Menu();
+        if (!menu) return s;
+        s.invisible = !menu->isVisible() || !action_->isVisible();
+        s.disabled = !action_->isEnabled();
+        s.focusable = !action_->isSeparator();
+        s.focused = s.focusable && menu->activeAction() == action_;
+        return s;
+    }
+    QString text(QAccessible::Text t) const override
+    {
+        if (!action_) return {};
+        if (t == QAccessible::Name) return QString(action_->text()).remove(u'&');
+        if (t == QAccessible::Accelerator) return action_->shortcut().toString(QKeySequence::NativeText);
+        return {};
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override
+    {
+        QMenu* menu = Menu();
+        if (!menu) return {};
+        const QRect r = menu->actionGeometry(action_);
+        return QRect(menu->mapToGlobal(r.topLeft()), r.size());
+    }
+    void* interface_cast(QAccessible::InterfaceType t) override
+    {
+        return t == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+    }
+
+    // QAccessibleActionInterface
+    QStringList actionNames() const override
+    {
+        return action_ && !action_->isSeparator() ? QStringList{pressAction()} : QStringList();
+    }
+    void doAction(const QString& name) override
+    {
+        if (name != pressAction() || !action_ || !action_->isEnabled()) return;
+        if (QMenu* menu = Menu()) menu->hide();
+        action_->trigger();
+    }
+    // "mnemonic;path;key": the item's key in the third place.
+    QStringList keyBindingsForAction(const QString&) const override
+    {
+        const QString key = text(QAccessible::Accelerator);
+        return key.isEmpty() ? QStringList() : QStringList{QStringLiteral(";;") + key};
+    }
+
+private:
+    QPointer<QAction> action_;
+};
+
+// ---------------------------------------------------------------------------------------------
 // A container without the children that are only drawn for their look.
 
 class FilteredAccessible : public QAccessibleWidget {
@@ -422,8 +545,14 @@ QAccessibleInterface* Factory(const QString& key, QObject* object)
     if (key == QLatin1String("DelaySpinBox")) return new DelayAccessible(static_cast<DelaySpinBox*>(object));
     if (key == QLatin1String("QTabBar") && static_cast<QWidget*>(object)->focusPolicy() == Qt::NoFocus)
         return new TabBarAccessible(static_cast<QTabBar*>(object));
-    if (key == QLatin1String("QFrame") && HasHiddenChild(object))
-        return new FilteredAccessible(static_cast<QWidget*>(object), QAccessible::Border);
+    // A bar is a grouping: as a frame a reader takes it for an inactive window and ignores the
+    // focus inside it.
+    if (key == QLatin1String("QAction") && Flag(object, kKeyedItem))
+        return new MenuItemAccessible(static_cast<QAction*>(object));
+    if (Flag(object, kAnnouncer)) return new AnnouncerAccessible(static_cast<QWidget*>(object));
+    if (Flag(object, kLayoutOnly)) return new FilteredAccessible(static_cast<QWidget*>(object), QAccessible::Client);
+    if (key == QLatin1String("BarPanel") || (key == QLatin1String("QFrame") && HasHiddenChild(object)))
+        return new FilteredAccessible(static_cast<QWidget*>(object), QAccessible::Grouping);
     return nullptr;
 }
 
@@ -514,6 +643,82 @@ void HideFromReaders(QWidget* w) { w->setProperty(kHidden, true); }
 
 void NeverFocused(QWidget* w) { w->setProperty(kNeverFocused, true); }
 
+void LayoutOnly(QWidget* w) { w->setProperty(kLayoutOnly, true); }
+
+void NameMenu(QMenu* menu, const QString& name)
+{
+    menu->setAccessibleName(name);
+    QStringList items;
+    for (QAction* a : menu->actions()) {
+        a->setProperty(kKeyedItem, true);
+        if (a->isSeparator()) continue;
+        const QString key = a->shortcut().toString(QKeySequence::NativeText);
+        items << QString(a->text()).remove(u'&') + (key.isEmpty() ? QString() : QStringLiteral(", ") + key);
+    }
+    // Opened, the menu is told with its items; the items are read as the player moves to them.
+    QObject::connect(menu, &QMenu::aboutToShow, menu,
+                     [name, items] { Announce(name + QStringLiteral(": ") + items.join(QStringLiteral("; "))); });
+}
+
+void Announce(const QString& text)
+{
+    if (!Listening() || text.isEmpty()) return;
+    // After what the command queued for a reader (its rows, the focused cell): an event after the
+    // message would cut it short.
+    QMetaObject::invokeMethod(
+        qApp, [text] { Say(text); }, Qt::QueuedConnection);
+}
+
+void AnnounceWhenActive(QWidget* window, const QString& text)
+{
+    if (!Listening()) return;
+    if (window->isActiveWindow()) {
+        Announce(text);
+        return;
+    }
+    class OnActivation : public QObject {
+    public:
+        OnActivation(QWidget* window, const QString& text) : QObject(window), text_(text)
+        {
+            window->installEventFilter(this);
+        }
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::WindowActivate) {
+                Announce(text_);
+                deleteLater();
+            }
+            return false;
+        }
+
+    private:
+        QString text_;
+    };
+    new OnActivation(window, text);
+}
+
+void Say(const QString& text)
+{
+    if (!Listening()) return;
+    QWidget* window = QApplication::activeWindow();
+    if (!window) return;
+    // One empty, unseen widget per window: shown again with each text, which a reader speaks.
+    QWidget* announcer = nullptr;
+    for (QWidget* w : window->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (Flag(w, kAnnouncer)) announcer = w;
+    if (!announcer) {
+        announcer = new Announcer(window);
+        announcer->setObjectName(QStringLiteral("announcer"));
+        announcer->setProperty(kAnnouncer, true);
+        announcer->setAttribute(Qt::WA_TransparentForMouseEvents);
+        announcer->setFocusPolicy(Qt::NoFocus);
+        announcer->setGeometry(0, 0, 0, 0);
+    }
+    announcer->hide();
+    announcer->setProperty(kAnnounced, text);
+    announcer->show();
+}
+
 void TellCurrentCell(GridView* grid)
 {
     if (!Listening() || !grid->hasFocus()) return;
@@ -546,3 +751,5 @@ void TellResult(GridView* grid)
 }
 
 }  // namespace a11y
+
+#include "accessibility.moc"

@@ -10,6 +10,7 @@
 class QObject;
 
 class QLabel;
+class QMenu;
 class QModelIndex;
 class QWidget;
 class GridView;
@@ -31,6 +32,11 @@ void Name(QWidget* w, const QString& name, const QString& description = QString(
 void Label(QLabel* label, QWidget* field, const QString& name);
 // A copy drawn only for its look (a shadow, a light edge): not in the tree at all.
 void HideFromReaders(QWidget* w);
+// A container that only lays its children out: a reader passes over it (no name said again
+// each time the focus comes back to the window).
+void LayoutOnly(QWidget* w);
+// A popup menu: its name, its items read with their keys, and all of them told when it opens.
+void NameMenu(QMenu* menu, const QString& name);
 // A field that hands the focus on at once: its own focus events would name the wrong control.
 void NeverFocused(QWidget* w);
 
@@ -42,6 +48,13 @@ void TellCurrentCell(GridView* grid);
 void TellRowsChanged(GridView* grid);
 // The description of the current cell changed (it carries the calculation's result).
 void TellResult(GridView* grid);
+
+// Tells a reader once, in passing, what a command did ("Добавлена строка 5").
+void Announce(const QString& text);
+// The same at once.
+void Say(const QString& text);
+// Tells text once window is active: a box that opens, after the reader has named it.
+void AnnounceWhenActive(QWidget* window, const QString& text);
 
 // True while a reader listens.
 bool Listening();

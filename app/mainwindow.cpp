@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QScreen>
+#include <QStackedWidget>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
@@ -35,6 +36,7 @@
 #include "app/icons.h"
 #include "app/probes.h"
 #include "app/qtext.h"
+#include "app/told.h"
 #include "calc/fleetcalc.h"
 #include "platform/clipboard.h"
 #include "platform/iconname.h"
@@ -391,6 +393,10 @@ void MainWindow::NameControls()
     speedLabel->setBuddy(speedField);
     // It hands the focus to the grid at once: only the grid's focus is true.
     a11y::NeverFocused(speedField);
+    // The page and the box round the table only hold it: the table says its own name.
+    for (QStackedWidget* stack : notebook->findChildren<QStackedWidget*>()) a11y::LayoutOnly(stack);
+    a11y::LayoutOnly(calculationPage);
+    a11y::LayoutOnly(fleetBox);
     a11y::WhenReaderListens(this, [this] {
         // The tool buttons by what they do; the key is what a reader adds.
         a11y::Name(aboutButton, QStringLiteral("О программе"), QStringLiteral("F1"));
@@ -401,6 +407,7 @@ void MainWindow::NameControls()
         a11y::Label(metaTowLabel, metaTowField, QStringLiteral("Значение Метатехнологии (буксировка)"));
         a11y::Label(speedLabel, speedField, QStringLiteral("Скорость флота"));
         a11y::Name(fleetBox, QStringLiteral("Гипотетический флот"));
+        a11y::NameMenu(tableMenu, QStringLiteral("Меню таблицы"));
         a11y::Name(fleetGrid, QStringLiteral("Гипотетический флот"),
                    QStringLiteral("F5 добавить строку, F3 очистить строку, F8 удалить последнюю, F9 расчет"));
     });
@@ -411,6 +418,7 @@ void MainWindow::AnnounceResult()
     // The summary row carries the result for a reader; the current cell is told again.
     fleetGrid->Model()->SetSummaryNote(QStringLiteral("скорость флота ") + speedField->text());
     a11y::TellResult(fleetGrid);
+    a11y::Announce(told::Calculated(speedField->text()));
 }
 
 void MainWindow::SetUpAndLoadTable()
@@ -537,10 +545,15 @@ void MainWindow::OnSpeedFieldEntered() { FocusGrid(); }
 void MainWindow::Calculate()
 {
     fleetGrid->CommitEdit();
-    const UndoStep step(this);
+    const UndoStep step(this, QStringLiteral("расчет"));
     speedField->setText(QStringLiteral("0.000"));
     FleetTotals totals;
-    if (!Guarded([&] { totals = CalculateFleet(Grid(), ToCp(metaTowField->text()), metaTowBox->isChecked()); })) return;
+    if (!Guarded([&] {
+            // The calculation makes each row current in turn: the views hear of it once.
+            const GridModel::Batch batch(fleetGrid->Model());
+            totals = CalculateFleet(Grid(), ToCp(metaTowField->text()), metaTowBox->isChecked());
+        }))
+        return;
     speedField->setText(FromCp(FixedText(totals.F, 3)));
     const StoredFields fields = Fields();
     // After a load that left files unread, nothing is written (the player was told at the load).
@@ -552,28 +565,31 @@ void MainWindow::Calculate()
 
 void MainWindow::AddRow()
 {
-    const UndoStep step(this);
-    Guarded([&] { ::AddRow(Grid()); });
+    const UndoStep step(this, QStringLiteral("добавление строки"));
+    if (Guarded([&] { ::AddRow(Grid()); }) && !pasting_) a11y::Announce(told::RowAdded(Grid()));
 }
 
 void MainWindow::DeleteLastRow()
 {
-    const UndoStep step(this);
-    Guarded([&] { ::DeleteLastRow(Grid()); });
+    const UndoStep step(this, QStringLiteral("удаление последней строки"));
+    const QString done = told::LastRowDeleted(Grid());
+    if (Guarded([&] { ::DeleteLastRow(Grid()); })) a11y::Announce(done);
 }
 
 void MainWindow::ClearCurrentRow()
 {
-    const UndoStep step(this);
-    Guarded([&] { ::ClearCurrentRow(Grid()); });
+    const UndoStep step(this, QStringLiteral("очистка строки"));
+    if (Guarded([&] { ::ClearCurrentRow(Grid()); }) && !pasting_) a11y::Announce(told::RowCleared(Grid().Row()));
 }
 
 void MainWindow::ClearWholeTable()
 {
     Guarded([&] {
         if (!dialogs.confirm(QStringLiteral("Вы желаете удалисть ВСЕ из таблицы ?"))) return;
-        const UndoStep step(this);  // after OK: what the watch pasted meanwhile comes back too
+        const UndoStep step(
+            this, QStringLiteral("очистка таблицы"));  // after OK: what the watch pasted meanwhile comes back too
         ::ClearWholeTable(Grid());
+        a11y::Announce(told::TableCleared());
     });
 }
 
@@ -583,12 +599,13 @@ void MainWindow::SaveReport()
         const QString path = dialogs.saveFile();
         if (path.isEmpty()) return;
         fleetGrid->CommitEdit();
-        const UndoStep step(this);
+        const UndoStep step(this, QStringLiteral("заполнение пустых ячеек отчета"));
         FillBlankCells(Grid());
         const ReportInfo info{ToCp(DateTimeText(QDateTime::currentDateTime())), ToCp(metaTowField->text()),
                               metaTowBox->isChecked()};
         const std::string report = BuildReport(Grid(), info);
         WriteFileAtomic(session::CorePath(path), report);
+        a11y::Announce(told::ReportSaved(path));
     });
 }
 

@@ -134,7 +134,8 @@ public:
     // Marks one action of the player's as one undo step, from its construction to its end.
     class UndoStep {
     public:
-        explicit UndoStep(MainWindow* window);
+        // what: the action in words, told when it is undone or redone ("добавление строки").
+        explicit UndoStep(MainWindow* window, const QString& what = QString());
         ~UndoStep();
         UndoStep(const UndoStep&) = delete;
         UndoStep& operator=(const UndoStep&) = delete;
@@ -165,7 +166,7 @@ private:
     AboutBox* MakeAboutBox();
     void SetUpAndLoadTable();
     void BuildUndo();
-    void BeginUndoStep();
+    void BeginUndoStep(const QString& what);
     void EndUndoStep();
     void UndoOrRedo(bool undo);
     QLineEdit* OpenCellEditor() const;
@@ -212,6 +213,7 @@ private:
     std::vector<std::string> unreadFiles_;
     QElapsedTimer yieldClock_;
     QString lastReportFile_;
+    QString undoWhat_;  // what the open undo step does, in words
     std::unique_ptr<History> history_;
     // Receives the cell editor's commits for the history; going with the members, it stops them
     // before the widget's own destruction closes an open editor.

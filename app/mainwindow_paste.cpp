@@ -1,10 +1,12 @@
 // The paste: the clipboard's lines into rows, turning to the window while it runs.
 #include <QCoreApplication>
 
+#include "app/accessibility.h"
 #include "app/gridview.h"
 #include "app/mainwindow.h"
 #include "app/probes.h"
 #include "app/qtext.h"
+#include "app/told.h"
 #include "paste/groupline.h"
 #include "platform/clipboard.h"
 #include "table/fleet.h"
@@ -64,12 +66,13 @@ void MainWindow::Paste()
     // A paste already runs further down the stack (we are inside its wait for the window).
     if (pasting_) return;
     fleetGrid->CommitEdit();
-    const UndoStep step(this);  // one step however many rows, cells typed meanwhile included
+    const UndoStep step(this, QStringLiteral("вставка"));  // one step however many rows, cells typed meanwhile included
     pasting_ = true;
     pasteFailed_ = false;
     probe::PasteStarted();
     // Reading a long copy is work too: the first turn to the window comes a frame after the start.
     yieldClock_.start();
+    int added = -1;  // rows this paste added; -1 while the clipboard was not taken
     const bool ok = Guarded([&] {
         clipboardLines.clear();
         if (!ReadClipboardLines()) return;
@@ -83,10 +86,12 @@ void MainWindow::Paste()
             clearRowAction->trigger();
         }
         probe::PasteLinesRead();
+        added = 0;
         for (size_t i = 1; i < lines.size(); ++i) {
             const LineOutcome line = ConvertGroupLine(lines[i], columnMap);
             if (!line.addsRow) continue;
             addRowAction->trigger();
+            ++added;
             const int row = grid.RowCount() - 1;
             grid.SetRow(row);
             pasteRow_ = row;
@@ -100,5 +105,6 @@ void MainWindow::Paste()
     pasting_ = false;
     pasteRow_ = -1;
     pasteFailed_ = !ok;
+    if (ok && added >= 0) a11y::Announce(told::Pasted(added));
     probe::PasteEnded(Grid().RowCount() - 1);
 }

@@ -4,10 +4,27 @@
 #include <QApplication>
 #include <QLineEdit>
 
+#include "app/accessibility.h"
 #include "app/gridview.h"
 #include "app/mainwindow.h"
+#include "app/told.h"
 
-MainWindow::UndoStep::UndoStep(MainWindow* window) : window_(window) { window_->BeginUndoStep(); }
+namespace {
+
+// A step's extra: the speed field, then what the step did, for a reader.
+const char kWhatMark = '\x1f';
+
+std::string Extra(const QString& speed, const QString& what)
+{
+    return (speed + QLatin1Char(kWhatMark) + what).toStdString();
+}
+
+}  // namespace
+
+MainWindow::UndoStep::UndoStep(MainWindow* window, const QString& what) : window_(window)
+{
+    window_->BeginUndoStep(what);
+}
 
 MainWindow::UndoStep::~UndoStep() { window_->EndUndoStep(); }
 
@@ -19,14 +36,19 @@ void MainWindow::BuildUndo()
     undoAction = AddGridKey("undoAction", {Qt::CTRL | Qt::Key_Z}, [this] { Undo(); });
     redoAction = AddGridKey("redoAction", {Qt::CTRL | Qt::Key_Y, Qt::CTRL | Qt::SHIFT | Qt::Key_Z}, [this] { Redo(); });
     // A cell typed in place is one step when the editor hands its text to the table.
-    connect(fleetGrid->Model(), &GridModel::CellEditStarting, &undoContext_, [this] { BeginUndoStep(); });
+    connect(fleetGrid->Model(), &GridModel::CellEditStarting, &undoContext_,
+            [this] { BeginUndoStep(QStringLiteral("ввод в ячейку")); });
     connect(fleetGrid->Model(), &GridModel::CellEditEnded, &undoContext_, [this] { EndUndoStep(); });
 }
 
 // The speed field goes with each step: a calculation changes it, its undo brings it back.
-void MainWindow::BeginUndoStep() { history_->BeginStep(speedField->text().toStdString()); }
+void MainWindow::BeginUndoStep(const QString& what)
+{
+    if (!history_->InStep()) undoWhat_ = what;
+    history_->BeginStep(Extra(speedField->text(), undoWhat_));
+}
 
-void MainWindow::EndUndoStep() { history_->EndStep(speedField->text().toStdString()); }
+void MainWindow::EndUndoStep() { history_->EndStep(Extra(speedField->text(), undoWhat_)); }
 
 void MainWindow::Undo() { UndoOrRedo(true); }
 
@@ -55,8 +77,18 @@ void MainWindow::UndoOrRedo(bool undo)
         const GridModel::Batch batch(fleetGrid->Model());
         speed = undo ? history_->Undo() : history_->Redo();
     }
-    if (!speed) return;
-    speedField->setText(QString::fromStdString(*speed));
+    if (!speed) {
+        a11y::Announce(undo ? told::Undone(QString()) : told::Redone(QString()));
+        return;
+    }
+    const QString extra = QString::fromStdString(*speed);
+    const qsizetype mark = extra.indexOf(QLatin1Char(kWhatMark));
+    speedField->setText(extra.left(mark));
+    // The summary row, when the step brought one back, tells the speed it was calculated with.
+    fleetGrid->Model()->SetSummaryNote(QStringLiteral("скорость флота ") + speedField->text());
+    const QString what = mark < 0 ? QString() : extra.mid(mark + 1);
+    a11y::Announce(undo ? told::Undone(what.isEmpty() ? QStringLiteral("изменение") : what)
+                        : told::Redone(what.isEmpty() ? QStringLiteral("изменение") : what));
     // The current cell is back where the change happened; the view goes there.
     fleetGrid->scrollTo(fleetGrid->currentIndex());
 }
