@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QTabBar>
+#include <QTimer>
 
 #include "app/delayspinbox.h"
 #include "app/gridview.h"
@@ -127,11 +128,7 @@ public:
     {
         const QModelIndex i = Index();
         if (!i.isValid()) return {};
-        if (t == QAccessible::Name) {
-            // A blank cell is said as empty, not as the space a reader would spell.
-            const QString text = i.data(Qt::DisplayRole).toString();
-            return text.trimmed().isEmpty() ? QStringLiteral("пусто") : text;
-        }
+        if (t == QAccessible::Name) return Text();
         if (t == QAccessible::Description) {
             return i.data(Qt::AccessibleDescriptionRole).toString();
         }
@@ -188,10 +185,13 @@ public:
     }
 
 private:
+    // A blank cell reads as empty, not as the space a reader would spell; the cell itself keeps
+    // its text (editing goes through the editor).
     QString Text() const
     {
         const QModelIndex i = Index();
-        return i.isValid() ? i.data(Qt::DisplayRole).toString() : QString();
+        const QString text = i.isValid() ? i.data(Qt::DisplayRole).toString() : QString();
+        return text.trimmed().isEmpty() ? QStringLiteral("пусто") : text;
     }
     int row_, column_;
 };
@@ -352,9 +352,11 @@ public:
 // notification as it shows (a changed description would have done on Qt 6.8, which tells its
 // text; Qt 6.4 sends the object instead, and Orca reads nothing of it).
 
+// Its own class name: Qt's factory answers for a plain QWidget before ours.
 class Announcer : public QWidget {
-    Q_OBJECT  // its own class name: Qt's factory answers for a plain QWidget before ours
-        public : using QWidget::QWidget;
+    Q_OBJECT
+public:
+    explicit Announcer(QWidget* parent) : QWidget(parent) { setProperty(kAnnouncer, true); }
 };
 
 class AnnouncerAccessible : public QAccessibleWidget {
@@ -549,12 +551,15 @@ QAccessibleInterface* Factory(const QString& key, QObject* object)
     // focus inside it.
     if (key == QLatin1String("QAction") && Flag(object, kKeyedItem))
         return new MenuItemAccessible(static_cast<QAction*>(object));
-    if (Flag(object, kAnnouncer)) return new AnnouncerAccessible(static_cast<QWidget*>(object));
+    if (key == QLatin1String("Announcer")) return new AnnouncerAccessible(static_cast<QWidget*>(object));
     if (Flag(object, kLayoutOnly)) return new FilteredAccessible(static_cast<QWidget*>(object), QAccessible::Client);
     if (key == QLatin1String("BarPanel") || (key == QLatin1String("QFrame") && HasHiddenChild(object)))
         return new FilteredAccessible(static_cast<QWidget*>(object), QAccessible::Grouping);
     return nullptr;
 }
+
+// A handler installed before ours (a measurement's stand-in for a reader) gets what we pass on.
+QAccessible::UpdateHandler outerHandler = nullptr;
 
 // A field that hands the focus on at once would be announced after the control that took it.
 void FilterEvents(QAccessibleEvent* event)
@@ -562,6 +567,10 @@ void FilterEvents(QAccessibleEvent* event)
     if (event->type() == QAccessible::Focus && Flag(event->object(), kNeverFocused)) return;
     // Qt has already told the table of the change; the platforms ignore the event itself.
     if (event->type() == QAccessible::TableModelChanged) return;
+    if (outerHandler) {
+        outerHandler(event);
+        return;
+    }
     QAccessible::installUpdateHandler(nullptr);
     QAccessible::updateAccessibility(event);
     QAccessible::installUpdateHandler(&FilterEvents);
@@ -622,7 +631,7 @@ void Install()
     static bool installed = false;
     if (std::exchange(installed, true)) return;
     QAccessible::installFactory(&Factory);
-    QAccessible::installUpdateHandler(&FilterEvents);
+    outerHandler = QAccessible::installUpdateHandler(&FilterEvents);
 }
 
 bool Listening() { return QAccessible::isActive(); }
@@ -660,8 +669,11 @@ void NameMenu(QMenu* menu, const QString& name)
                      [name, items] { Announce(name + QStringLiteral(": ") + items.join(QStringLiteral("; "))); });
 }
 
+std::function<void(const QString&)> announced;
+
 void Announce(const QString& text)
 {
+    if (announced) announced(text);
     if (!Listening() || text.isEmpty()) return;
     // After what the command queued for a reader (its rows, the focused cell): an event after the
     // message would cut it short.
@@ -669,32 +681,38 @@ void Announce(const QString& text)
         qApp, [text] { Say(text); }, Qt::QueuedConnection);
 }
 
-void AnnounceWhenActive(QWidget* window, const QString& text)
+void AnnounceWhenActive(QWidget* window, const QString& text, int afterMs)
 {
-    if (!Listening()) return;
+    if (!Listening()) return Announce(text);  // no reader: no wait either
+    const auto announce = [window = QPointer<QWidget>(window), text, afterMs] {
+        if (afterMs <= 0)
+            Announce(text);
+        else
+            QTimer::singleShot(afterMs, window, [text] { Announce(text); });
+    };
     if (window->isActiveWindow()) {
-        Announce(text);
+        announce();
         return;
     }
     class OnActivation : public QObject {
     public:
-        OnActivation(QWidget* window, const QString& text) : QObject(window), text_(text)
+        OnActivation(QWidget* window, std::function<void()> run) : QObject(window), run_(std::move(run))
         {
             window->installEventFilter(this);
         }
         bool eventFilter(QObject*, QEvent* event) override
         {
-            if (event->type() == QEvent::WindowActivate) {
-                Announce(text_);
+            if (event->type() == QEvent::WindowActivate && run_) {
+                std::exchange(run_, {})();
                 deleteLater();
             }
             return false;
         }
 
     private:
-        QString text_;
+        std::function<void()> run_;
     };
-    new OnActivation(window, text);
+    new OnActivation(window, announce);
 }
 
 void Say(const QString& text)
@@ -709,7 +727,6 @@ void Say(const QString& text)
     if (!announcer) {
         announcer = new Announcer(window);
         announcer->setObjectName(QStringLiteral("announcer"));
-        announcer->setProperty(kAnnouncer, true);
         announcer->setAttribute(Qt::WA_TransparentForMouseEvents);
         announcer->setFocusPolicy(Qt::NoFocus);
         announcer->setGeometry(0, 0, 0, 0);

@@ -51,10 +51,14 @@ void TellResult(GridView* grid);
 
 // Tells a reader once, in passing, what a command did ("Добавлена строка 5").
 void Announce(const QString& text);
+// Hears every text Announce is given, reader or not: tests put theirs in.
+extern std::function<void(const QString&)> announced;
 // The same at once.
 void Say(const QString& text);
-// Tells text once window is active: a box that opens, after the reader has named it.
-void AnnounceWhenActive(QWidget* window, const QString& text);
+// Tells text once window is active: a box that opens, after the reader has named it; or the
+// window a box gave the focus back to, afterMs later (a file dialog leaves a reader a long queue
+// of its own changes, and a reader drops what comes while it catches up).
+void AnnounceWhenActive(QWidget* window, const QString& text, int afterMs = 0);
 
 // True while a reader listens.
 bool Listening();

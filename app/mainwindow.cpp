@@ -589,7 +589,7 @@ void MainWindow::ClearWholeTable()
         const UndoStep step(
             this, QStringLiteral("очистка таблицы"));  // after OK: what the watch pasted meanwhile comes back too
         ::ClearWholeTable(Grid());
-        a11y::Announce(told::TableCleared());
+        a11y::AnnounceWhenActive(this, told::TableCleared());  // after the box has gone
     });
 }
 
@@ -605,7 +605,7 @@ void MainWindow::SaveReport()
                               metaTowBox->isChecked()};
         const std::string report = BuildReport(Grid(), info);
         WriteFileAtomic(session::CorePath(path), report);
-        a11y::Announce(told::ReportSaved(path));
+        a11y::AnnounceWhenActive(this, told::ReportSaved(path), 3000);
     });
 }
 

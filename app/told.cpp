@@ -12,8 +12,10 @@ QString Rows(int count)
     const int tens = count % 100, ones = count % 10;
     const char* noun = "строк";
     if (tens < 11 || tens > 14) {
-        if (ones == 1) noun = "строка";
-        else if (ones >= 2 && ones <= 4) noun = "строки";
+        if (ones == 1)
+            noun = "строка";
+        else if (ones >= 2 && ones <= 4)
+            noun = "строки";
     }
     return QString::number(count) + u' ' + QString::fromUtf8(noun);
 }

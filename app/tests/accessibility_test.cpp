@@ -16,11 +16,13 @@
 #include <memory>
 
 #include "app/aboutbox.h"
+#include "app/accessibility.h"
 #include "app/controls.h"
 #include "app/gridview.h"
 #include "app/mainwindow.h"
 #include "app/qtext.h"
 #include "app/tests/windowparts.h"
+#include "app/told.h"
 #include "table/cellgrid.h"
 #include "table/fleet.h"
 
@@ -54,6 +56,16 @@ struct Fixture {
 
 QAccessibleInterface* Accessible(QObject* o) { return QAccessible::queryAccessibleInterface(o); }
 
+// What the window tells a reader, as it tells it.
+struct Told {
+    QStringList texts;
+    Told()
+    {
+        a11y::announced = [this](const QString& t) { texts << t; };
+    }
+    ~Told() { a11y::announced = nullptr; }
+};
+
 // The letters of `text` in `font` as they are laid out: each glyph's ink, in pixels from the start.
 QList<QRectF> Inks(const QFont& font, const QString& text)
 {
@@ -83,6 +95,12 @@ private slots:
     void cellsTellTextEditableAndMeaning();
     void delayFieldTellsItsValue();
     void aboutBoxShadowsAreHidden();
+    void rowCountsInRussian_data();
+    void rowCountsInRussian();
+    void commandsAreTold_data();
+    void commandsAreTold();
+    void summaryFollowsUndo();
+    void barsAreGroupingsCaptionsSayTheirMeaning();
     void squeezedLettersNeverTouch_data();
     void squeezedLettersNeverTouch();
 };
@@ -294,6 +312,105 @@ void AccessibilityTest::squeezedLettersNeverTouch()
     if (QFontMetrics(font).horizontalAdvance(caption) * LeastSpacing(font, caption) / 100 <= room)
         QCOMPARE(QFontInfo(fitted).pixelSize(), pixels);
     if (pixels == 11) QCOMPARE(QFontInfo(fitted).pixelSize(), 11);  // the window's font at 100 %
+}
+
+void AccessibilityTest::rowCountsInRussian_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("said");
+    const std::pair<int, const char*> rows[] = {
+        {0, "0 строк"},     {1, "1 строка"},     {2, "2 строки"},         {4, "4 строки"},   {5, "5 строк"},
+        {11, "11 строк"},   {12, "12 строк"},    {14, "14 строк"},        {21, "21 строка"}, {22, "22 строки"},
+        {111, "111 строк"}, {101, "101 строка"}, {100000, "100000 строк"}};
+    for (const auto& [count, said] : rows) QTest::addRow("%d", count) << count << QString::fromUtf8(said);
+}
+
+void AccessibilityTest::rowCountsInRussian()
+{
+    QFETCH(int, count);
+    QFETCH(QString, said);
+    QCOMPARE(told::Rows(count), said);
+}
+
+// Each command of the table tells a reader what it did, in the order a player runs them.
+void AccessibilityTest::commandsAreTold_data()
+{
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<QString>("told");
+    using L = QList<int>;
+    QTest::addRow("F5") << L{Qt::Key_F5} << "Добавлена строка 3";
+    QTest::addRow("F5 under the summary row") << L{Qt::Key_F9, Qt::Key_F5} << "Добавлена строка 3";
+    QTest::addRow("F3") << L{Qt::Key_F3} << "Строка 1 очищена";
+    QTest::addRow("F8") << L{Qt::Key_F8} << "Удалена строка 2";
+    QTest::addRow("F8 of the summary row") << L{Qt::Key_F9, Qt::Key_F8} << "Удалена строка итогов";
+    QTest::addRow("F8 of the one row") << L{Qt::Key_F8, Qt::Key_F8} << "Строка не удалена: в таблице одна строка";
+    QTest::addRow("F9") << L{Qt::Key_F9} << "Расчет: скорость флота 12.788";
+    QTest::addRow("undo of F3") << L{Qt::Key_F3, int(Qt::CTRL | Qt::Key_Z)} << "Отменено: очистка строки";
+    QTest::addRow("redo of F3") << L{Qt::Key_F3, int(Qt::CTRL | Qt::Key_Z), int(Qt::CTRL | Qt::Key_Y)}
+                                << "Повторено: очистка строки";
+    QTest::addRow("undo with nothing done") << L{int(Qt::CTRL | Qt::Key_Z)} << "Нечего отменять";
+    QTest::addRow("Ctrl+F8") << L{int(Qt::CTRL | Qt::Key_F8)} << "Таблица очищена";
+}
+
+void AccessibilityTest::commandsAreTold()
+{
+    QFETCH(QList<int>, keys);
+    QFETCH(QString, told);
+    Fixture f;
+    MainWindow& form = f.Shown();
+    const Told said;
+    form.Grid().SetRowCount(3);
+    f.SetRow(1, {"Cruiser", "5", "100", "25", "2.5"});
+    f.SetRow(2, {"Scout", "2", "10", "10", "1"});
+    form.Grid().SetCell(0, 2, "2");
+    form.Grid().SetCurrent(1, 1);
+    for (int key : keys) {
+        form.fleetGrid->setFocus();
+        QTest::keyClick(form.fleetGrid, Qt::Key(key & ~Qt::KeyboardModifierMask),
+                        Qt::KeyboardModifiers(key & Qt::KeyboardModifierMask));
+    }
+    QCOMPARE(said.texts.isEmpty() ? QString() : said.texts.back(), told);
+}
+
+// After undo and redo of a calculation the summary row names the speed it holds.
+void AccessibilityTest::summaryFollowsUndo()
+{
+    Fixture f;
+    MainWindow& form = f.Shown();
+    f.SetRow(1, {"Cruiser", "5", "100", "25", "2.5"});
+    form.Calculate();
+    f.SetRow(1, {"Cruiser", "5", "100", "50", "2.5"});
+    form.Grid().SetCurrent(1, 1);
+    form.Calculate();
+    const QString second = form.speedField->text();
+    form.Undo();
+    const QString first = form.speedField->text();
+    QVERIFY(first != second);
+    QAccessibleTableInterface* table = Accessible(form.fleetGrid)->tableInterface();
+    const int summary = form.Grid().RowCount() - 2;
+    QVERIFY(table->cellAt(summary, 0)->text(QAccessible::Description).contains("скорость флота " + first));
+    form.Redo();
+    QVERIFY(table->cellAt(summary, 0)->text(QAccessible::Description).contains("скорость флота " + second));
+}
+
+// The bars reach a reader as groupings (a frame would be taken for a window of its own); a caption
+// is said by its meaning, the code after it; an empty cell is said to be empty.
+void AccessibilityTest::barsAreGroupingsCaptionsSayTheirMeaning()
+{
+    Fixture f;
+    MainWindow& form = f.Shown();
+    for (QWidget* bar : {static_cast<QWidget*>(form.bottomBar), static_cast<QWidget*>(form.metaBar),
+                         static_cast<QWidget*>(form.speedBar)})
+        QCOMPARE(Accessible(bar)->role(), QAccessible::Grouping);
+    QAccessibleTableInterface* table = Accessible(form.fleetGrid)->tableInterface();
+    const QList<QAccessibleInterface*> headers =
+        table->cellAt(0, ColShipCount - 1)->tableCellInterface()->columnHeaderCells();
+    QCOMPARE(headers.size(), 1);
+    QCOMPARE(headers.front()->text(QAccessible::Name), QString("Количество кораблей"));
+    QCOMPARE(headers.front()->text(QAccessible::Description), QString("Count"));
+    QAccessibleInterface* empty = table->cellAt(0, ColShipName - 1);
+    QCOMPARE(form.Grid().Cell(ColShipName, 1), std::string());
+    QCOMPARE(empty->text(QAccessible::Name), QString("пусто"));
 }
 
 QTEST_MAIN(AccessibilityTest)

@@ -722,8 +722,10 @@ CONF
   "pronunciations": {}, "keybindings": {}
 }
 CONF
-    LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8 LANGUAGE=ru orca -u "$prefs" --debug-file "$E2E_TMP/orca-debug.out" \
-        >"$E2E_TMP/orca.log" 2>&1 &
+    # Orca's debug log (E2E_ORCA_DEBUG=1) slows it so much that it drops events.
+    local debug=()
+    [ "${E2E_ORCA_DEBUG:-0}" = 1 ] && debug=(--debug-file "$E2E_TMP/orca-debug.out")
+    LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8 LANGUAGE=ru orca -u "$prefs" "${debug[@]}" >"$E2E_TMP/orca.log" 2>&1 &
     ORCA_PID=$!
     track "$ORCA_PID"
     wait_until 30 test -s "$SPOKEN" || {
