@@ -153,17 +153,18 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent)
     QFont linkFont = BoxFont("MS Sans Serif", 11, true);
     linkFont.setUnderline(true);
     addressLink->setFont(linkFont);
-    SetTextColor(addressLink, Qt::blue);
+    // The desktop's link colour on its own window colour (blue on the default grey).
+    addressLink->setForegroundRole(QPalette::Link);
     addressLink->setToolTip(QString::fromLatin1(product::kEmail));
 
     // The white copy shows as a light edge at the top left of the black one.
     gameNameLight = MakeLabel(panel, "gameNameLight", QStringLiteral("Vornex"), 80, 8);
     gameNameLight->setFont(BoxFont("Arial", 16, true));
-    SetTextColor(gameNameLight, Qt::white);
+    gameNameLight->setForegroundRole(QPalette::Light);
     gameNameLight->resize(100, 19);
     gameName = MakeLabel(panel, "gameName", QStringLiteral("Vornex"), 81, 9);
     gameName->setFont(BoxFont("Arial", 16, true));
-    SetTextColor(gameName, Qt::black);
+
     gameName->resize(100, 19);
 
     version = MakeLabel(panel, "version", QString::fromLatin1(product::kVersion), 120, 56);

@@ -86,10 +86,13 @@ QFont WindowFont()
     return FitCaptions(font, {{kMetaCaption, 232 - 8 - 2}, {kWatchCaption, 248 - 80 - box - 2}});
 }
 
+// The field's ground and its text together: a dark or high-contrast desktop's light text would
+// fade into the silver.
 void SetBase(QWidget* w, QRgb color)
 {
     QPalette pal = w->palette();
     pal.setColor(QPalette::Base, QColor(color));
+    pal.setColor(QPalette::Text, Qt::black);
     w->setPalette(pal);
 }
 

@@ -31,6 +31,7 @@ namespace {
 struct Fixture {
     QTemporaryDir dir;
     int abouts = 0;
+    QString reportFile;  // what the save dialog answers
     std::unique_ptr<MainWindow> form;
 
     MainWindow& Shown()
@@ -39,7 +40,7 @@ struct Fixture {
         d.error = [](const QString& text) { qWarning("error box: %s", qPrintable(text)); };
         d.message = [](const QString&) {};
         d.confirm = [](const QString&) { return true; };
-        d.saveFile = [] { return QString(); };
+        d.saveFile = [this] { return reportFile; };
         d.about = [this] { ++abouts; };
         form = std::make_unique<MainWindow>(dir.path() + "/", std::move(d));
         // A screen reader starting after the window: Qt's bridge tells of it so.
@@ -333,6 +334,7 @@ void AccessibilityTest::rowCountsInRussian()
 }
 
 // Each command of the table tells a reader what it did, in the order a player runs them.
+constexpr int kReport = -1;  // the menu's report item, which has no key
 void AccessibilityTest::commandsAreTold_data()
 {
     QTest::addColumn<QList<int>>("keys");
@@ -350,6 +352,7 @@ void AccessibilityTest::commandsAreTold_data()
                                 << "Повторено: очистка строки";
     QTest::addRow("undo with nothing done") << L{int(Qt::CTRL | Qt::Key_Z)} << "Нечего отменять";
     QTest::addRow("Ctrl+F8") << L{int(Qt::CTRL | Qt::Key_F8)} << "Таблица очищена";
+    QTest::addRow("report") << L{kReport} << "Отчет сохранен в файл fleet.txt";
 }
 
 void AccessibilityTest::commandsAreTold()
@@ -364,8 +367,13 @@ void AccessibilityTest::commandsAreTold()
     f.SetRow(2, {"Scout", "2", "10", "10", "1"});
     form.Grid().SetCell(0, 2, "2");
     form.Grid().SetCurrent(1, 1);
+    f.reportFile = f.dir.filePath("fleet.txt");
     for (int key : keys) {
         form.fleetGrid->setFocus();
+        if (key == kReport) {
+            form.reportAction->trigger();
+            continue;
+        }
         QTest::keyClick(form.fleetGrid, Qt::Key(key & ~Qt::KeyboardModifierMask),
                         Qt::KeyboardModifiers(key & Qt::KeyboardModifierMask));
     }
