@@ -153,8 +153,7 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent)
     QFont linkFont = BoxFont("MS Sans Serif", 11, true);
     linkFont.setUnderline(true);
     addressLink->setFont(linkFont);
-    // The desktop's link colour on its own window colour (blue on the default grey).
-    addressLink->setForegroundRole(QPalette::Link);
+    addressLink->setForegroundRole(QPalette::Link);  // see showEvent
     addressLink->setToolTip(QString::fromLatin1(product::kEmail));
 
     // The white copy shows as a light edge at the top left of the black one.
@@ -333,6 +332,12 @@ void AboutBox::showEvent(QShowEvent* event)
     FitToTexts();
     QDialog::showEvent(event);
     okButton->setFocus();
+    // The desktop's link colour where it stands out from the box (blue on the default grey);
+    // the text's own colour where a scheme's link would fade into it.
+    const QPalette& pal = addressLink->palette();
+    addressLink->setForegroundRole(ContrastRatio(pal.color(QPalette::Link), pal.color(QPalette::Window)) >= 4.5
+                                       ? QPalette::Link
+                                       : QPalette::WindowText);
     // A reader names the box and its button; what the box says is told once it is open. The
     // memo's line of stars is only drawn.
     QStringList memoText;

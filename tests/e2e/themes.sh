@@ -33,13 +33,24 @@ start_app
 wait_first_tick
 key Right  # the current cell's frame off the cell measured
 sleep 0.5
-import -window root "$E2E_TMP/screen.png"
-for name in Cruiser 'Скорость флота' 'Значение Метатехнологии (буксировка)'; do
-    read -r x y w h < <(atspi extents "$name") || fail "no \"$name\" on the accessibility bus"
-    # Inside the control's frame.
-    got=$(/usr/bin/python3 "$SRC_DIR/tests/e2e/contrast.py" "$E2E_TMP/screen.png" $((x + 2)) $((y + 2)) $((w - 4)) $((h - 4)) 4.5) ||
-        fail "\"$name\" under the $scheme palette: $got"
-    note "$name: $got"
-done
+# measure NAME...: each named control's text against its ground in a picture of the screen now.
+measure() {
+    local name x y w h got
+    import -window root "$E2E_TMP/screen.png"
+    for name in "$@"; do
+        read -r x y w h < <(atspi extents "$name") || fail "no \"$name\" on the accessibility bus"
+        # Inside the control's frame.
+        got=$(/usr/bin/python3 "$SRC_DIR/tests/e2e/contrast.py" "$E2E_TMP/screen.png" $((x + 2)) $((y + 2)) \
+            $((w - 4)) $((h - 4)) 4.5) || fail "\"$name\" under the $scheme palette: $got"
+        note "$name: $got"
+    done
+}
+measure Cruiser 'Скорость флота' 'Значение Метатехнологии (буксировка)'
+key F1
+wait_dialog >/dev/null
+sleep 0.5
+measure "$(product_text kWebAddress)" Vornex
+key Return
+wait_no_dialog
 close_app
 note "readable under the $scheme palette"
