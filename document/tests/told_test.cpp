@@ -18,8 +18,8 @@ TEST(Told, RowCountsInRussian)
     const struct {
         int count;
         const char* said;
-    } cases[] = {{0, "0 строк"},     {1, "1 строка"},     {2, "2 строки"},        {4, "4 строки"},   {5, "5 строк"},
-                 {11, "11 строк"},   {12, "12 строк"},    {14, "14 строк"},       {21, "21 строка"}, {22, "22 строки"},
+    } cases[] = {{0, "0 строк"},     {1, "1 строка"},     {2, "2 строки"},         {4, "4 строки"},   {5, "5 строк"},
+                 {11, "11 строк"},   {12, "12 строк"},    {14, "14 строк"},        {21, "21 строка"}, {22, "22 строки"},
                  {111, "111 строк"}, {101, "101 строка"}, {100000, "100000 строк"}};
     for (const auto& c : cases) EXPECT_EQ(told::Rows(c.count), c.said) << c.count;
 }
@@ -82,7 +82,10 @@ TEST_F(ToldDocument, EachCommandTellsWhatItDidAndItsUndoNamesIt)
         {"clear row", {}, clear, "Строка 1 очищена", "Отменено: очистка строки"},
         {"delete", {}, del, "Удалена строка 2", "Отменено: удаление последней строки"},
         {"delete the summary row", {calc}, del, "Удалена строка итогов", "Отменено: удаление последней строки"},
-        {"delete the one row", {del}, del, "Строка не удалена: в таблице одна строка",
+        {"delete the one row",
+         {del},
+         del,
+         "Строка не удалена: в таблице одна строка",
          "Отменено: удаление последней строки"},
         {"calculate", {}, calc, "Расчет: скорость флота 12.788", "Отменено: расчет"},
         {"clear table", {}, clearAll, "Таблица очищена", "Отменено: очистка таблицы"},
@@ -109,7 +112,8 @@ TEST_F(ToldDocument, PasteTellsItsRowsAndIsUndoneAsOne)
 {
     const std::string header = "GRP # NAME WEIGHT DRV Q CSPEED FLEET STATE RACE\r\n";
     std::string copy = header;
-    for (int i = 1; i <= 3; ++i) copy += std::to_string(i) + " 1 ship" + std::to_string(i) + " 15 5 2 20 F1 IN_ORBIT Rx\r\n";
+    for (int i = 1; i <= 3; ++i)
+        copy += std::to_string(i) + " 1 ship" + std::to_string(i) + " 15 5 2 20 F1 IN_ORBIT Rx\r\n";
     EXPECT_EQ(Paste(copy).told, "Вставлено: 3 строки");
     EXPECT_EQ(doc.Undo().told, "Отменено: вставка");
     EXPECT_EQ(Paste(header).told, "Ничего не вставлено");
