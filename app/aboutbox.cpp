@@ -153,17 +153,16 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent)
     QFont linkFont = BoxFont("MS Sans Serif", 11, true);
     linkFont.setUnderline(true);
     addressLink_->setFont(linkFont);
-    SetTextColor(addressLink_, Qt::blue);
+    addressLink_->setForegroundRole(QPalette::Link);  // see showEvent
     addressLink_->setToolTip(QString::fromLatin1(product::kEmail));
 
     // The white copy shows as a light edge at the top left of the black one.
     gameNameLight_ = MakeLabel(panel_, "gameNameLight", QStringLiteral("Vornex"), 80, 8);
     gameNameLight_->setFont(BoxFont("Arial", 16, true));
-    SetTextColor(gameNameLight_, Qt::white);
+    gameNameLight_->setForegroundRole(QPalette::Light);
     gameNameLight_->resize(100, 19);
     gameName_ = MakeLabel(panel_, "gameName", QStringLiteral("Vornex"), 81, 9);
     gameName_->setFont(BoxFont("Arial", 16, true));
-    SetTextColor(gameName_, Qt::black);
     gameName_->resize(100, 19);
 
     version_ = MakeLabel(panel_, "version", QString::fromLatin1(product::kVersion), 120, 56);
@@ -209,6 +208,7 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent)
     a11y::HideFromReaders(addressShadow_);
     a11y::HideFromReaders(gameNameLight_);
     a11y::WhenReaderListens(this, [this, address] {
+        a11y::Name(this, QStringLiteral("О программе"));  // the caption stays "About"
         a11y::Name(programIcon_, QStringLiteral("Значок программы wMorvane"));
         a11y::Name(addressLink_, address, QString::fromLatin1(product::kEmail));
     });
@@ -331,4 +331,18 @@ void AboutBox::showEvent(QShowEvent* event)
     FitToTexts();
     QDialog::showEvent(event);
     okButton_->setFocus();
+    // The desktop's link colour where it stands out from the box (blue on the default grey);
+    // the text's own colour where a scheme's link would fade into it.
+    const QPalette& pal = addressLink_->palette();
+    addressLink_->setForegroundRole(ContrastRatio(pal.color(QPalette::Link), pal.color(QPalette::Window)) >= 4.5
+                                        ? QPalette::Link
+                                        : QPalette::WindowText);
+    // A reader names the box and its button; what the box says is told once it is open. The
+    // memo's line of stars is only drawn.
+    QStringList memoText;
+    for (const QString& line : MemoLines())
+        if (!line.trimmed().isEmpty() && line.count(u'*') != line.size()) memoText << line.trimmed();
+    a11y::AnnounceWhenActive(this, QStringLiteral("%1, версия %2. %3. %4. %5")
+                                       .arg(productName_->text(), version_->text().simplified(), gameName_->text(),
+                                            copyright_->text(), memoText.join(u' ')));
 }

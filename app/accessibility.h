@@ -7,6 +7,7 @@
 #include <QString>
 #include <functional>
 
+class QMenu;
 class QObject;
 class QModelIndex;
 class QWidget;
@@ -26,8 +27,24 @@ void WhenReaderListens(QObject* owner, std::function<void()> naming);
 void Name(QWidget* w, const QString& name, const QString& description = QString());
 // A copy drawn only for its look (a shadow, a light edge): not in the tree at all.
 void HideFromReaders(QWidget* w);
+// A container that only lays its children out: a reader passes over it (no name said again
+// each time the focus comes back to the window).
+void LayoutOnly(QWidget* w);
+// A popup menu: its name, its items read with their keys, and all of them told when it opens.
+void NameMenu(QMenu* menu, const QString& name);
 // A field that hands the focus on at once: its own focus events would name the wrong control.
 void NeverFocused(QWidget* w);
+
+// Tells a reader once, in passing, what a command did ("Добавлена строка 5").
+void Announce(const QString& text);
+// Hears every text Announce is given, reader or not: tests put theirs in.
+extern std::function<void(const QString&)> announced;
+// The same at once.
+void Say(const QString& text);
+// Tells text once window is active: a box that opens, after the reader has named it; or the
+// window a box gave the focus back to, afterMs later (a file dialog leaves a reader a long queue
+// of its own changes, and a reader drops what comes while it catches up).
+void AnnounceWhenActive(QWidget* window, const QString& text, int afterMs = 0);
 
 // True while a reader listens.
 bool Listening();

@@ -4,9 +4,11 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QFrame>
+#include <QMenu>
 #include <QPointer>
 #include <QTabBar>
 
+#include "app/bevel.h"
 #include "app/delayspinbox.h"
 #include "app/partaccessible.h"
 
@@ -14,6 +16,8 @@ namespace {
 
 const char kHidden[] = "wmHiddenFromReaders";
 const char kNeverFocused[] = "wmNeverFocused";
+const char kLayoutOnly[] = "wmLayoutOnly";
+const char kKeyedItem[] = "wmKeyedItem";
 
 bool Flag(const QObject* o, const char* name) { return o && o->property(name).toBool(); }
 
@@ -128,6 +132,85 @@ private:
     mutable QList<QAccessible::Id> ids_;
 };
 
+// ---------------------------------------------------------------------------------------------
+// An item of a popup menu with its key where a reader looks for it: Qt gives the key alone, which
+// a reader takes for the path through the menus, not for the item's own key.
+
+class MenuItemAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    explicit MenuItemAccessible(QAction* action) : action_(action) {}
+    QMenu* Menu() const
+    {
+        if (!action_) return nullptr;
+        for (QObject* o : action_->associatedObjects())
+            if (auto* menu = qobject_cast<QMenu*>(o)) return menu;
+        return nullptr;
+    }
+    bool isValid() const override { return Menu() != nullptr; }
+    QObject* object() const override { return action_; }
+    QWindow* window() const override { return Menu() ? Menu()->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(Menu()); }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessible::Role role() const override
+    {
+        return action_ && action_->isSeparator() ? QAccessible::Separator : QAccessible::MenuItem;
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s;
+        QMenu* menu = Menu();
+        if (!menu) return s;
+        s.invisible = !menu->isVisible() || !action_->isVisible();
+        s.disabled = !action_->isEnabled();
+        s.focusable = !action_->isSeparator();
+        s.focused = s.focusable && menu->activeAction() == action_;
+        return s;
+    }
+    QString text(QAccessible::Text t) const override
+    {
+        if (!action_) return {};
+        if (t == QAccessible::Name) return QString(action_->text()).remove(u'&');
+        if (t == QAccessible::Accelerator) return action_->shortcut().toString(QKeySequence::NativeText);
+        return {};
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override
+    {
+        QMenu* menu = Menu();
+        if (!menu) return {};
+        const QRect r = menu->actionGeometry(action_);
+        return QRect(menu->mapToGlobal(r.topLeft()), r.size());
+    }
+    void* interface_cast(QAccessible::InterfaceType t) override
+    {
+        return t == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+    }
+
+    // QAccessibleActionInterface
+    QStringList actionNames() const override
+    {
+        return action_ && !action_->isSeparator() ? QStringList{pressAction()} : QStringList();
+    }
+    void doAction(const QString& name) override
+    {
+        if (name != pressAction() || !action_ || !action_->isEnabled()) return;
+        if (QMenu* menu = Menu()) menu->hide();
+        action_->trigger();
+    }
+    // "mnemonic;path;key": the item's key in the third place.
+    QStringList keyBindingsForAction(const QString&) const override
+    {
+        const QString key = text(QAccessible::Accelerator);
+        return key.isEmpty() ? QStringList() : QStringList{QStringLiteral(";;") + key};
+    }
+
+private:
+    QPointer<QAction> action_;
+};
+
 bool HasHiddenChild(const QObject* o)
 {
     for (const QObject* c : o->children())
@@ -143,10 +226,20 @@ QAccessibleInterface* Factory(const QString& key, QObject* object)
     if (asked == &QTabBar::staticMetaObject)
         if (auto* bar = qobject_cast<QTabBar*>(object); bar && bar->focusPolicy() == Qt::NoFocus)
             return new TabBarAccessible(bar);
-    if (asked == &QFrame::staticMetaObject && HasHiddenChild(object))
-        if (auto* frame = qobject_cast<QFrame*>(object)) return new FilteredAccessible(frame, QAccessible::Border);
+    if (asked == &QAction::staticMetaObject && Flag(object, kKeyedItem))
+        if (auto* action = qobject_cast<QAction*>(object)) return new MenuItemAccessible(action);
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (!widget) return nullptr;
+    if (Flag(object, kLayoutOnly)) return new FilteredAccessible(widget, QAccessible::Client);
+    // A bar is a grouping: as a frame a reader takes it for an inactive window and ignores the
+    // focus inside it.
+    if (asked == &BarPanel::staticMetaObject || (asked == &QFrame::staticMetaObject && HasHiddenChild(object)))
+        return new FilteredAccessible(widget, QAccessible::Grouping);
     return nullptr;
 }
+
+// A handler installed before ours (a measurement's stand-in for a reader) gets what we pass on.
+QAccessible::UpdateHandler outerHandler = nullptr;
 
 // A field that hands the focus on at once would be announced after the control that took it.
 void FilterEvents(QAccessibleEvent* event)
@@ -154,6 +247,10 @@ void FilterEvents(QAccessibleEvent* event)
     if (event->type() == QAccessible::Focus && Flag(event->object(), kNeverFocused)) return;
     // Qt has already told the table of the change; the platforms ignore the event itself.
     if (event->type() == QAccessible::TableModelChanged) return;
+    if (outerHandler) {
+        outerHandler(event);
+        return;
+    }
     QAccessible::installUpdateHandler(nullptr);
     QAccessible::updateAccessibility(event);
     QAccessible::installUpdateHandler(&FilterEvents);
@@ -202,7 +299,7 @@ void Install()
     static bool installed = false;
     if (std::exchange(installed, true)) return;
     QAccessible::installFactory(&Factory);
-    QAccessible::installUpdateHandler(&FilterEvents);
+    outerHandler = QAccessible::installUpdateHandler(&FilterEvents);
 }
 
 bool Listening() { return QAccessible::isActive(); }
@@ -216,5 +313,22 @@ void Name(QWidget* w, const QString& name, const QString& description)
 void HideFromReaders(QWidget* w) { w->setProperty(kHidden, true); }
 
 void NeverFocused(QWidget* w) { w->setProperty(kNeverFocused, true); }
+
+void LayoutOnly(QWidget* w) { w->setProperty(kLayoutOnly, true); }
+
+void NameMenu(QMenu* menu, const QString& name)
+{
+    menu->setAccessibleName(name);
+    QStringList items;
+    for (QAction* a : menu->actions()) {
+        a->setProperty(kKeyedItem, true);
+        if (a->isSeparator()) continue;
+        const QString key = a->shortcut().toString(QKeySequence::NativeText);
+        items << QString(a->text()).remove(u'&') + (key.isEmpty() ? QString() : QStringLiteral(", ") + key);
+    }
+    // Opened, the menu is told with its items; the items are read as the player moves to them.
+    QObject::connect(menu, &QMenu::aboutToShow, menu,
+                     [name, items] { Announce(name + QStringLiteral(": ") + items.join(QStringLiteral("; "))); });
+}
 
 }  // namespace a11y

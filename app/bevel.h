@@ -46,8 +46,8 @@ void DrawBevelRing(QPainter& p, const QRect& r, int depth, const QColor& topLeft
 // A frame of the bars: a Box (line width 1) or a WinPanel, sunken or raised, painted as above.
 // Other shapes are left to QFrame.
 class BarPanel : public QFrame {
-public:
-    using QFrame::QFrame;
+    Q_OBJECT  // its own class name: a reader's object for it is a grouping, not a frame
+        public : using QFrame::QFrame;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -57,8 +57,8 @@ protected:
 // of the caption. (The style's own rounded frame is a picture decoded at the first paint, which
 // costs the start more than the rest of the box.)
 class EtchedGroupBox : public QGroupBox {
-public:
-    using QGroupBox::QGroupBox;
+    Q_OBJECT  // its own class name, for a reader's object of the program's choice
+        public : using QGroupBox::QGroupBox;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -30,3 +30,7 @@ QFont FitCaptions(QFont font, const std::initializer_list<CaptionRoom>& captions
 qreal LeanPixels(const QFont& font);
 // The least letter spacing (percent) at which no two letters of `text` run together in `font`.
 int LeastSpacing(const QFont& font, const QString& text);
+
+// The contrast of two colours as WCAG 2 counts it: 1 (the same) to 21 (black on white). Text
+// needs 4.5 against its ground.
+qreal ContrastRatio(const QColor& a, const QColor& b);

@@ -251,7 +251,9 @@ GridView::GridView(GridModel* model, QWidget* parent) : QTableView(parent), mode
     setFocusPolicy(Qt::StrongFocus);
 
     QPalette pal = palette();
+    // The silver with its own text: a dark desktop's light text would fade into it.
     pal.setColor(QPalette::Base, QColor(kSilver));
+    pal.setColor(QPalette::Text, Qt::black);
     // The selection looks the same whether or not the grid has the focus.
     for (QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
         pal.setColor(QPalette::Inactive, role, pal.color(QPalette::Active, role));

@@ -40,6 +40,13 @@ public:
     {
         if (!isValid()) return {};
         if (section_ < 0) return t == QAccessible::Name ? FromCp(owner_->Grid().Cell(0, 0)) : QString();
+        // A caption is a code ("Count"): a reader says its meaning, and the code after it.
+        if (orientation_ == Qt::Horizontal && (t == QAccessible::Name || t == QAccessible::Description)) {
+            const QAbstractItemModel* m = owner_->model();
+            const QString meaning = m->headerData(section_, orientation_, Qt::AccessibleDescriptionRole).toString();
+            const QString code = m->headerData(section_, orientation_, Qt::AccessibleTextRole).toString();
+            if (!meaning.isEmpty()) return t == QAccessible::Name ? meaning : code;
+        }
         const int role = t == QAccessible::Name          ? Qt::AccessibleTextRole
                          : t == QAccessible::Description ? Qt::AccessibleDescriptionRole
                                                          : -1;
@@ -93,7 +100,7 @@ public:
     {
         const QModelIndex i = Index();
         if (!i.isValid()) return {};
-        if (t == QAccessible::Name) return i.data(Qt::DisplayRole).toString();
+        if (t == QAccessible::Name) return Text();
         if (t == QAccessible::Description) return i.data(Qt::AccessibleDescriptionRole).toString();
         return {};
     }
@@ -135,8 +142,8 @@ public:
     void setSelection(int, int, int) override {}
     int cursorPosition() const override { return 0; }
     void setCursorPosition(int) override {}
-    QString text(int start, int end) const override { return text(QAccessible::Name).mid(start, end - start); }
-    int characterCount() const override { return int(text(QAccessible::Name).size()); }
+    QString text(int start, int end) const override { return Text().mid(start, end - start); }
+    int characterCount() const override { return int(Text().size()); }
     QRect characterRect(int) const override { return {}; }
     int offsetAtPoint(const QPoint&) const override { return -1; }
     void scrollToSubstring(int, int) override {}
@@ -148,6 +155,14 @@ public:
     }
 
 private:
+    // A blank cell reads as empty, not as the space a reader would spell; the cell itself keeps
+    // its text (editing goes through the editor).
+    QString Text() const
+    {
+        const QModelIndex i = Index();
+        const QString text = i.isValid() ? i.data(Qt::DisplayRole).toString() : QString();
+        return text.trimmed().isEmpty() ? QStringLiteral("пусто") : text;
+    }
     int row_, column_;
 };
 

@@ -123,15 +123,23 @@ bool MainWindow::Show(const CommandResult& result)
     return !result.Failed() && !result.refused;
 }
 
+bool MainWindow::ShowAndTell(const CommandResult& result)
+{
+    if (!Show(result)) return false;
+    a11y::Announce(QString::fromStdString(result.told));
+    return true;
+}
+
 void MainWindow::ShowSpeed() { ui_.speedField->setText(QString::fromStdString(doc_.Speed())); }
 
 MetaFields MainWindow::Meta() const { return {ToCp(ui_.metaTowField->text()), ui_.metaTowBox->isChecked()}; }
 
-void MainWindow::AnnounceResult()
+void MainWindow::AnnounceResult(const CommandResult& result)
 {
     // The summary row carries the result for a reader; the current cell is told again.
     ui_.fleetGrid->Model()->SetSummaryNote(QStringLiteral("скорость флота ") + ui_.speedField->text());
     a11y::TellResult(ui_.fleetGrid);
+    a11y::Announce(QString::fromStdString(result.told));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -152,19 +160,24 @@ void MainWindow::Calculate()
     // Between two slices of a paste the calculation would write into rows the paste still fills.
     if (!doc_.Allows(FleetDocument::Command::Calculate)) return;
     ui_.fleetGrid->CommitEdit();
-    const CalculationResult result = doc_.Calculate(Meta());
+    CalculationResult result;
+    {
+        // The calculation makes each row current in turn: the views hear of it once.
+        const GridModel::Batch batch(ui_.fleetGrid->Model());
+        result = doc_.Calculate(Meta());
+    }
     ShowSpeed();
     // Its undo step is closed before any box opens: a paste meanwhile is a step of its own.
     if (!Show(result)) return;
     FocusGrid();
-    AnnounceResult();
+    AnnounceResult(result);
 }
 
-void MainWindow::AddRow() { Show(doc_.AddRow()); }
+void MainWindow::AddRow() { ShowAndTell(doc_.AddRow()); }
 
-void MainWindow::DeleteLastRow() { Show(doc_.DeleteLastRow()); }
+void MainWindow::DeleteLastRow() { ShowAndTell(doc_.DeleteLastRow()); }
 
-void MainWindow::ClearCurrentRow() { Show(doc_.ClearCurrentRow()); }
+void MainWindow::ClearCurrentRow() { ShowAndTell(doc_.ClearCurrentRow()); }
 
 void MainWindow::ClearWholeTable()
 {
@@ -172,7 +185,9 @@ void MainWindow::ClearWholeTable()
     Guarded([&] {
         if (!dialogs_.confirm(QStringLiteral("Вы желаете удалисть ВСЕ из таблицы ?"))) return;
         // After OK: what the watch pasted meanwhile goes too, and comes back with one undo.
-        Show(doc_.ClearWholeTable());
+        const CommandResult result = doc_.ClearWholeTable();
+        // Told after the box has gone.
+        if (Show(result)) a11y::AnnounceWhenActive(this, QString::fromStdString(result.told));
     });
 }
 
@@ -184,7 +199,9 @@ void MainWindow::SaveReport()
         if (path.isEmpty()) return;
         ui_.fleetGrid->CommitEdit();
         const QString when = SystemDateTimeOf(QDateTime::currentDateTime()).Text();
-        Show(doc_.SaveReport(session::CorePath(path), ToCp(when), Meta()));
+        const CommandResult result = doc_.SaveReport(session::CorePath(path), ToCp(when), Meta());
+        // Told once the file dialog's own changes have reached a reader.
+        if (Show(result)) a11y::AnnounceWhenActive(this, QString::fromStdString(result.told), 3000);
     });
 }
 

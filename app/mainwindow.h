@@ -148,8 +148,10 @@ private:
     // Shows what a command returned: its error, then its message; false when it failed.
     bool Show(const CommandResult& result);
     void ShowSpeed();
+    // Show, then tells a screen reader what the command did.
+    bool ShowAndTell(const CommandResult& result);
     // Tells a screen reader the fleet speed just calculated.
-    void AnnounceResult();
+    void AnnounceResult(const CommandResult& result);
     void ShowError(const QString& text);
     void ShowMessage(const QString& text);
     // Runs one step of a handler; a failure is shown in the error box and ends the handler (false).

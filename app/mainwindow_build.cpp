@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -29,10 +30,13 @@ namespace {
 
 constexpr QRgb kGrey = 0x808080;
 
+// The field's ground and its text together: a dark or high-contrast desktop's light text would
+// fade into the silver.
 void SetBase(QWidget* w, QRgb color)
 {
     QPalette pal = w->palette();
     pal.setColor(QPalette::Base, QColor(color));
+    pal.setColor(QPalette::Text, Qt::black);
     w->setPalette(pal);
 }
 
@@ -233,6 +237,10 @@ void MainWindow::NameControls()
     ui_.speedLabel->setBuddy(ui_.speedField);
     // It hands the focus to the grid at once: only the grid's focus is true.
     a11y::NeverFocused(ui_.speedField);
+    // The page and the box round the table only hold it: the table says its own name.
+    for (QStackedWidget* stack : ui_.notebook->findChildren<QStackedWidget*>()) a11y::LayoutOnly(stack);
+    a11y::LayoutOnly(ui_.calculationPage);
+    a11y::LayoutOnly(ui_.fleetBox);
     a11y::WhenReaderListens(this, [this] {
         // The tool buttons by what they do; the key is what a reader adds.
         a11y::Name(ui_.aboutButton, QStringLiteral("О программе"), QStringLiteral("F1"));
@@ -243,6 +251,7 @@ void MainWindow::NameControls()
         a11y::Name(ui_.metaTowField, QStringLiteral("Значение Метатехнологии (буксировка)"));
         a11y::Name(ui_.speedField, QStringLiteral("Скорость флота"));
         a11y::Name(ui_.fleetBox, QStringLiteral("Гипотетический флот"));
+        a11y::NameMenu(ui_.tableMenu, QStringLiteral("Меню таблицы"));
         a11y::Name(ui_.fleetGrid, QStringLiteral("Гипотетический флот"),
                    QStringLiteral("F5 добавить строку, F3 очистить строку, F8 удалить последнюю, F9 расчет"));
     });

@@ -2,6 +2,7 @@
 // in slices, with the window's turn to repaint and take input between two slices.
 #include <QCoreApplication>
 
+#include "app/accessibility.h"
 #include "app/gridview.h"
 #include "app/mainwindow.h"
 #include "app/probes.h"
@@ -76,7 +77,8 @@ void MainWindow::Paste()
         }
         ok = Show(result);
     }
-    doc_.EndPaste();
+    const CommandResult ended = doc_.EndPaste();
     pasteFailed_ = !ok;
+    if (ok) a11y::Announce(QString::fromStdString(ended.told));
     probe::PasteEnded(doc_.Grid().RowCount() - 1);
 }

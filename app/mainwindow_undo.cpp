@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QLineEdit>
 
+#include "app/accessibility.h"
 #include "app/gridview.h"
 #include "app/mainwindow.h"
 
@@ -49,8 +50,12 @@ void MainWindow::UndoOrRedo(bool undo)
         const GridModel::Batch batch(ui_.fleetGrid->Model());
         result = undo ? doc_.Undo() : doc_.Redo();
     }
-    if (!Show(result) || result.idle) return;
+    if (!Show(result)) return;
+    a11y::Announce(QString::fromStdString(result.told));
+    if (result.idle) return;
     ShowSpeed();
+    // The summary row, when the step brought one back, tells the speed it was calculated with.
+    ui_.fleetGrid->Model()->SetSummaryNote(QStringLiteral("скорость флота ") + ui_.speedField->text());
     // The current cell is back where the change happened; the view goes there.
     ui_.fleetGrid->scrollTo(ui_.fleetGrid->currentIndex());
 }

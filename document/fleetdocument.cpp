@@ -3,34 +3,49 @@
 #include <exception>
 #include <utility>
 
+#include "document/told.h"
 #include "store/files.h"
 #include "store/report.h"
 #include "table/fleet.h"
 #include "text/numbers.h"
 
+namespace {
+
+// A step's extra: the speed, then what the step did in words.
+const char kWhatMark = '\x1f';
+
+}  // namespace
+
 // One action of the player's as one undo step, from construction to the end of the scope. The
-// speed goes with each step: a calculation changes it, its undo brings it back.
+// speed goes with each step: a calculation changes it, its undo brings it back. what names the
+// action when it is undone or redone ("добавление строки").
 class FleetDocument::Step {
 public:
-    explicit Step(FleetDocument& doc) : doc_(doc) { doc_.history_->BeginStep(doc_.speed_); }
-    ~Step() { doc_.history_->EndStep(doc_.speed_); }
+    Step(FleetDocument& doc, const char* what) : doc_(doc), what_(what) { doc_.history_->BeginStep(doc_.Extra(what_)); }
+    ~Step() { doc_.history_->EndStep(doc_.Extra(what_)); }
     Step(const Step&) = delete;
     Step& operator=(const Step&) = delete;
 
 private:
     FleetDocument& doc_;
+    const char* what_;
 };
 
 struct FleetDocument::PasteJob {
     size_t next = 1;       // the line converted next (line 0 is the header)
     bool read = false;     // the header was recognised: there are lines to add
+    bool header = false;   // read, even if a line then ended the paste
     int row = -1;          // the row added last, whose cells come next
+    int added = 0;         // rows added so far
     bool rowLost = false;  // the player removed that row meanwhile: its cells go nowhere
     bool cellsDue = false;
     LineOutcome line;
 };
 
 namespace {
+
+const char kEditWhat[] = "ввод в ячейку";
+const char kPasteWhat[] = "вставка";
 
 // Runs step; an exception's text becomes the result's error.
 template <class F>
@@ -79,6 +94,21 @@ CommandResult FleetDocument::Begin(Command command) const
 }
 
 void FleetDocument::End(CommandResult& result) const { result.rowsAfter = DataRows(); }
+
+std::string FleetDocument::Extra(const char* what) const { return speed_ + kWhatMark + what; }
+
+void FleetDocument::Restored(const std::optional<std::string>& extra, bool undo, CommandResult& result)
+{
+    result.idle = !extra;
+    std::string what;
+    if (extra) {
+        const size_t mark = extra->find(kWhatMark);
+        speed_ = extra->substr(0, mark);
+        what = mark == std::string::npos ? std::string() : extra->substr(mark + 1);
+        if (what.empty()) what = "изменение";
+    }
+    result.told = undo ? told::Undone(what) : told::Redone(what);
+}
 
 StoredFields FleetDocument::Fields(const MetaFields& meta) const { return StoredFields{speed_, meta.value, meta.on}; }
 
@@ -145,8 +175,8 @@ CommandResult FleetDocument::AddRow()
 {
     CommandResult result = Begin(Command::AddRow);
     if (result.refused) return result;
-    const Step step(*this);
-    Guarded(result, [&] { ::AddRow(grid_); });
+    const Step step(*this, "добавление строки");
+    if (Guarded(result, [&] { ::AddRow(grid_); })) result.told = told::RowAdded(grid_);
     End(result);
     return result;
 }
@@ -155,8 +185,8 @@ CommandResult FleetDocument::ClearCurrentRow()
 {
     CommandResult result = Begin(Command::ClearRow);
     if (result.refused) return result;
-    const Step step(*this);
-    Guarded(result, [&] { ::ClearCurrentRow(grid_); });
+    const Step step(*this, "очистка строки");
+    if (Guarded(result, [&] { ::ClearCurrentRow(grid_); })) result.told = told::RowCleared(grid_.Row());
     End(result);
     return result;
 }
@@ -165,8 +195,9 @@ CommandResult FleetDocument::DeleteLastRow()
 {
     CommandResult result = Begin(Command::DeleteLastRow);
     if (result.refused) return result;
-    const Step step(*this);
-    Guarded(result, [&] { ::DeleteLastRow(grid_); });
+    const Step step(*this, "удаление последней строки");
+    const std::string done = told::LastRowDeleted(grid_);
+    if (Guarded(result, [&] { ::DeleteLastRow(grid_); })) result.told = done;
     // A row the running paste added and has not filled yet must not get its cells later.
     if (pasteJob_ && pasteJob_->row >= grid_.RowCount()) pasteJob_->rowLost = true;
     End(result);
@@ -177,8 +208,8 @@ CommandResult FleetDocument::ClearWholeTable()
 {
     CommandResult result = Begin(Command::ClearTable);
     if (result.refused) return result;
-    const Step step(*this);
-    Guarded(result, [&] { ::ClearWholeTable(grid_); });
+    const Step step(*this, "очистка таблицы");
+    if (Guarded(result, [&] { ::ClearWholeTable(grid_); })) result.told = told::TableCleared();
     End(result);
     return result;
 }
@@ -193,11 +224,12 @@ CalculationResult FleetDocument::Calculate(const MetaFields& meta)
     if (result.refused) return result;
     {
         // The step ends here, before the window shows anything of the result.
-        const Step step(*this);
+        const Step step(*this, "расчет");
         speed_ = "0.000";
         if (Guarded(result, [&] { result.totals = CalculateFleet(grid_, meta.value, meta.on); })) {
             speed_ = FixedText(result.totals.F, 3);
             result.calculated = true;
+            result.told = told::Calculated(speed_);
             // After a load that left files unread, nothing is written (the player was told at the load).
             if (Guarded(result, [&] { SaveAfterCalculation(dir_, grid_, Fields(meta), unread_); }))
                 grid_.SetRow(grid_.RowCount() - 1);
@@ -212,11 +244,12 @@ CommandResult FleetDocument::SaveReport(const std::string& path, const std::stri
     CommandResult result = Begin(Command::Report);
     if (result.refused) return result;
     {
-        const Step step(*this);
+        const Step step(*this, "заполнение пустых ячеек отчета");
         Guarded(result, [&] {
             FillBlankCells(grid_);
             const std::string report = BuildReport(grid_, ReportInfo{dateTime, meta.value, meta.on});
             WriteFileAtomic(path, report);
+            result.told = told::ReportSaved(path);
         });
     }
     End(result);
@@ -230,11 +263,10 @@ CommandResult FleetDocument::Undo()
 {
     CommandResult result = Begin(Command::Undo);
     if (result.refused) return result;
-    const auto speed = history_->Undo();
-    result.idle = !speed;
-    if (speed) speed_ = *speed;
+    const auto extra = history_->Undo();
+    Restored(extra, true, result);
     // A change too large to remember cut the history: the player learns why nothing goes back.
-    if (!speed && history_->Cut() && !history_->CanUndo() && !history_->InStep())
+    if (!extra && history_->Cut() && !history_->CanUndo() && !history_->InStep())
         result.message = "Дальше отменить нельзя: одно из изменений таблицы было слишком большим, чтобы его запомнить.";
     End(result);
     return result;
@@ -244,16 +276,14 @@ CommandResult FleetDocument::Redo()
 {
     CommandResult result = Begin(Command::Redo);
     if (result.refused) return result;
-    const auto speed = history_->Redo();
-    result.idle = !speed;
-    if (speed) speed_ = *speed;
+    Restored(history_->Redo(), false, result);
     End(result);
     return result;
 }
 
-void FleetDocument::BeginEdit() { history_->BeginStep(speed_); }
+void FleetDocument::BeginEdit() { history_->BeginStep(Extra(kEditWhat)); }
 
-void FleetDocument::EndEdit() { history_->EndStep(speed_); }
+void FleetDocument::EndEdit() { history_->EndStep(Extra(kEditWhat)); }
 
 // ---------------------------------------------------------------------------------------------
 // The paste job
@@ -262,7 +292,7 @@ CommandResult FleetDocument::StartPaste()
 {
     CommandResult result = Begin(Command::Paste);
     if (result.refused) return result;
-    history_->BeginStep(speed_);
+    history_->BeginStep(Extra(kPasteWhat));
     pasteJob_ = std::make_unique<PasteJob>();
     lines_.clear();
     return result;
@@ -282,7 +312,7 @@ CommandResult FleetDocument::PasteText(std::string_view cpText)
         result.beep = true;
         return result;
     }
-    pasteJob_->read = true;
+    pasteJob_->read = pasteJob_->header = true;
     // The summary row becomes an empty numbered row; the groups follow it.
     if (IsSummaryRow(grid_)) {
         grid_.SetRow(grid_.RowCount() - 1);
@@ -311,6 +341,7 @@ bool FleetDocument::RunPasteSlice(const std::function<bool()>& due, CommandResul
             }
             if (!found) return;  // every line is in
             AddRow();
+            ++job.added;
             job.row = grid_.RowCount() - 1;
             grid_.SetRow(job.row);
             job.rowLost = false;
@@ -326,8 +357,10 @@ CommandResult FleetDocument::EndPaste()
 {
     CommandResult result = Begin(Command::AddRow);
     if (!pasteJob_) return result;
+    // What a player hears once the copy was ours: how many rows it added.
+    if (pasteJob_->header) result.told = told::Pasted(pasteJob_->added);
     pasteJob_.reset();
-    history_->EndStep(speed_);
+    history_->EndStep(Extra(kPasteWhat));
     End(result);
     return result;
 }

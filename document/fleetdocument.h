@@ -27,6 +27,7 @@ struct CommandResult {
     std::string message;   // to tell the player (after the error, when both are set)
     bool beep = false;     // the message comes with the error sound
     bool idle = false;     // nothing to do (no step to undo or redo)
+    std::string told;      // what a screen reader is told the command did, briefly
     int rowsBefore = 0;    // the table's data rows before and after
     int rowsAfter = 0;
     bool Failed() const { return !error.empty(); }
@@ -130,6 +131,10 @@ private:
     CommandResult Begin(Command command) const;
     void End(CommandResult& result) const;
     StoredFields Fields(const MetaFields& meta) const;
+    // A history step's extra: the speed and what the step does.
+    std::string Extra(const char* what) const;
+    // Takes back the speed of an undone or redone step (none: idle) and tells what it was.
+    void Restored(const std::optional<std::string>& extra, bool undo, CommandResult& result);
 
     CellGrid grid_;
     std::unique_ptr<History> history_;

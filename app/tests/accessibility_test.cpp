@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "app/aboutbox.h"
+#include "app/accessibility.h"
 #include "app/controls.h"
 #include "app/gridview.h"
 #include "app/mainwindow.h"
@@ -29,6 +30,7 @@ namespace {
 struct Fixture {
     QTemporaryDir dir;
     int abouts = 0;
+    QString reportFile;  // what the save dialog answers
     std::unique_ptr<MainWindow> window;
 
     MainWindow& Shown()
@@ -37,7 +39,7 @@ struct Fixture {
         d.error = [](const QString& text) { qWarning("error box: %s", qPrintable(text)); };
         d.message = [](const QString&) {};
         d.confirm = [](const QString&) { return true; };
-        d.saveFile = [] { return QString(); };
+        d.saveFile = [this] { return reportFile; };
         d.about = [this] { ++abouts; };
         window = std::make_unique<MainWindow>(dir.path() + "/", std::move(d));
         // A screen reader starting after the window: Qt's bridge tells of it so.
@@ -53,6 +55,16 @@ struct Fixture {
 };
 
 QAccessibleInterface* Accessible(QObject* o) { return QAccessible::queryAccessibleInterface(o); }
+
+// What the window tells a reader, as it tells it.
+struct Told {
+    QStringList texts;
+    Told()
+    {
+        a11y::announced = [this](const QString& t) { texts << t; };
+    }
+    ~Told() { a11y::announced = nullptr; }
+};
 
 // The letters of `text` in `font` as they are laid out: each glyph's ink, in pixels from the start.
 QList<QRectF> Inks(const QFont& font, const QString& text)
@@ -83,6 +95,10 @@ private slots:
     void cellsTellTextEditableAndMeaning();
     void delayFieldTellsItsValue();
     void aboutBoxShadowsAreHidden();
+    void commandsAreTold_data();
+    void commandsAreTold();
+    void summaryFollowsUndo();
+    void barsAreGroupingsCaptionsSayTheirMeaning();
     void squeezedLettersNeverTouch_data();
     void squeezedLettersNeverTouch();
 };
@@ -294,6 +310,97 @@ void AccessibilityTest::squeezedLettersNeverTouch()
     if (QFontMetrics(font).horizontalAdvance(caption) * LeastSpacing(font, caption) / 100 <= room)
         QCOMPARE(QFontInfo(fitted).pixelSize(), pixels);
     if (pixels == 11) QCOMPARE(QFontInfo(fitted).pixelSize(), 11);  // the window's font at 100 %
+}
+
+// Each command of the table tells a reader what it did, in the order a player runs them.
+constexpr int kReport = -1;  // the menu's report item, which has no key
+void AccessibilityTest::commandsAreTold_data()
+{
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<QString>("told");
+    using L = QList<int>;
+    QTest::addRow("F5") << L{Qt::Key_F5} << "Добавлена строка 3";
+    QTest::addRow("F5 under the summary row") << L{Qt::Key_F9, Qt::Key_F5} << "Добавлена строка 3";
+    QTest::addRow("F3") << L{Qt::Key_F3} << "Строка 1 очищена";
+    QTest::addRow("F8") << L{Qt::Key_F8} << "Удалена строка 2";
+    QTest::addRow("F8 of the summary row") << L{Qt::Key_F9, Qt::Key_F8} << "Удалена строка итогов";
+    QTest::addRow("F8 of the one row") << L{Qt::Key_F8, Qt::Key_F8} << "Строка не удалена: в таблице одна строка";
+    QTest::addRow("F9") << L{Qt::Key_F9} << "Расчет: скорость флота 12.788";
+    QTest::addRow("undo of F3") << L{Qt::Key_F3, int(Qt::CTRL | Qt::Key_Z)} << "Отменено: очистка строки";
+    QTest::addRow("redo of F3") << L{Qt::Key_F3, int(Qt::CTRL | Qt::Key_Z), int(Qt::CTRL | Qt::Key_Y)}
+                                << "Повторено: очистка строки";
+    QTest::addRow("undo with nothing done") << L{int(Qt::CTRL | Qt::Key_Z)} << "Нечего отменять";
+    QTest::addRow("Ctrl+F8") << L{int(Qt::CTRL | Qt::Key_F8)} << "Таблица очищена";
+    QTest::addRow("report") << L{kReport} << "Отчет сохранен в файл fleet.txt";
+}
+
+void AccessibilityTest::commandsAreTold()
+{
+    QFETCH(QList<int>, keys);
+    QFETCH(QString, told);
+    Fixture f;
+    MainWindow& window = f.Shown();
+    const WindowParts parts = Parts(window);
+    const Told said;
+    Inside(window).Grid().SetRowCount(3);
+    f.SetRow(1, {"Cruiser", "5", "100", "25", "2.5"});
+    f.SetRow(2, {"Scout", "2", "10", "10", "1"});
+    Inside(window).Grid().SetCell(0, 2, "2");
+    Inside(window).Grid().SetCurrent(1, 1);
+    f.reportFile = f.dir.filePath("fleet.txt");
+    for (int key : keys) {
+        parts.fleetGrid->setFocus();
+        if (key == kReport) {
+            parts.reportAction->trigger();
+            continue;
+        }
+        QTest::keyClick(parts.fleetGrid, Qt::Key(key & ~Qt::KeyboardModifierMask),
+                        Qt::KeyboardModifiers(key & Qt::KeyboardModifierMask));
+    }
+    QCOMPARE(said.texts.isEmpty() ? QString() : said.texts.back(), told);
+}
+
+// After undo and redo of a calculation the summary row names the speed it holds.
+void AccessibilityTest::summaryFollowsUndo()
+{
+    Fixture f;
+    MainWindow& window = f.Shown();
+    const WindowParts parts = Parts(window);
+    f.SetRow(1, {"Cruiser", "5", "100", "25", "2.5"});
+    Inside(window).Calculate();
+    f.SetRow(1, {"Cruiser", "5", "100", "50", "2.5"});
+    Inside(window).Grid().SetCurrent(1, 1);
+    Inside(window).Calculate();
+    const QString second = parts.speedField->text();
+    Inside(window).Undo();
+    const QString first = parts.speedField->text();
+    QVERIFY(first != second);
+    QAccessibleTableInterface* table = Accessible(parts.fleetGrid)->tableInterface();
+    const int summary = Inside(window).Grid().RowCount() - 2;
+    QVERIFY(table->cellAt(summary, 0)->text(QAccessible::Description).contains("скорость флота " + first));
+    Inside(window).Redo();
+    QVERIFY(table->cellAt(summary, 0)->text(QAccessible::Description).contains("скорость флота " + second));
+}
+
+// The bars reach a reader as groupings (a frame would be taken for a window of its own); a caption
+// is said by its meaning, the code after it; an empty cell is said to be empty.
+void AccessibilityTest::barsAreGroupingsCaptionsSayTheirMeaning()
+{
+    Fixture f;
+    MainWindow& window = f.Shown();
+    const WindowParts parts = Parts(window);
+    for (QWidget* bar : {static_cast<QWidget*>(parts.bottomBar), static_cast<QWidget*>(parts.metaBar),
+                         static_cast<QWidget*>(parts.speedBar)})
+        QCOMPARE(Accessible(bar)->role(), QAccessible::Grouping);
+    QAccessibleTableInterface* table = Accessible(parts.fleetGrid)->tableInterface();
+    const QList<QAccessibleInterface*> headers =
+        table->cellAt(0, ColShipCount - 1)->tableCellInterface()->columnHeaderCells();
+    QCOMPARE(headers.size(), 1);
+    QCOMPARE(headers.front()->text(QAccessible::Name), QString("Количество кораблей"));
+    QCOMPARE(headers.front()->text(QAccessible::Description), QString("Count"));
+    QAccessibleInterface* empty = table->cellAt(0, ColShipName - 1);
+    QCOMPARE(Inside(window).Grid().Cell(ColShipName, 1), std::string());
+    QCOMPARE(empty->text(QAccessible::Name), QString("пусто"));
 }
 
 QTEST_MAIN(AccessibilityTest)

@@ -116,12 +116,12 @@ rows_after=$(atspi cells 0 | awk -F'\t' '$1 == "table" { print $3 }')
 [ "$rows_after" -eq $((rows_before + 1)) ] || fail "the menu's first item did not add a row ($rows_before -> $rows_after)"
 grep -q $'^object:text-changed:insert\ttable cell|' <<<"$out" || fail "the added row was not told: $out"
 
-note "F3 clears the current row: the emptied cell's name change is told"
+note "F3 clears the current row: the emptied cell's name change (\"пусто\") is told"
 key Up
 listen 4
 key F3
 heard
-grep -q $'^object:property-change:accessible-name\ttable cell||' <<<"$OUT" || fail "the cleared row was not told: $OUT"
+grep -q $'^object:property-change:accessible-name\ttable cell|пусто|' <<<"$OUT" || fail "the cleared row was not told: $OUT"
 
 close_app
 note "a screen reader hears the window"

@@ -109,6 +109,18 @@ def cmd_value(pid, name):
     sys.exit(1)
 
 
+def cmd_extents(pid, name):
+    out = []
+    walk(app_of(pid), 0, out, skip_cells=False)
+    for _, obj in out:
+        if obj.name == name:
+            e = obj.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            line(e.x, e.y, e.width, e.height)
+            return
+    print(f"no object named {name}", file=sys.stderr)
+    sys.exit(1)
+
+
 def describe(obj):
     try:
         return f"{obj.getRoleName()}|{obj.name}|{obj.description}"
@@ -149,6 +161,8 @@ def main():
         cmd_focused(pid)
     elif cmd == "value":
         cmd_value(pid, sys.argv[3])
+    elif cmd == "extents":
+        cmd_extents(pid, sys.argv[3])
     elif cmd == "events":
         cmd_events(pid, float(sys.argv[3]))
     else:

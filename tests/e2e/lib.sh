@@ -670,3 +670,83 @@ start_accessibility_bus() {
 
 # atspi COMMAND ARGS...: what a reader reads of the running program (tests/e2e/atspi_reader.py).
 atspi() { /usr/bin/python3 "$ATSPI_READER" "$1" "$APP_PID" "${@:2}"; }
+
+# ---------------------------------------------------------------- the screen reader
+
+# start_orca: Orca on the accessibility bus (start_accessibility_bus first), in Russian as a
+# Russian player runs it, speaking through a speech-dispatcher of its own whose output module
+# appends each utterance as a line to $SPOKEN instead of sounding it (there is no sound server:
+# audio goes to ALSA's null device). Orca keeps its settings in this test's folder: no key echo,
+# no braille. Fails when Orca does not speak its greeting.
+SPOKEN=""
+start_orca() {
+    command -v orca >/dev/null || fail "orca is missing (Debian package orca)"
+    command -v speech-dispatcher >/dev/null || fail "speech-dispatcher is missing (Debian package speech-dispatcher)"
+    [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || fail "start_orca needs start_accessibility_bus first"
+    local sd=$E2E_TMP/speechd prefs=$E2E_TMP/orca
+    mkdir -p "$sd/modules" "$prefs" "$XDG_RUNTIME_DIR/speech-dispatcher"
+    SPOKEN=$E2E_TMP/spoken.txt
+    : >"$SPOKEN"
+    cat >"$sd/speechd.conf" <<'CONF'
+AddModule "textfile" "sd_generic" "textfile.conf"
+DefaultModule textfile
+LanguageDefaultModule "ru" "textfile"
+LanguageDefaultModule "en" "textfile"
+DefaultLanguage "ru"
+AudioOutputMethod "alsa"
+AudioALSADevice "null"
+CONF
+    cat >"$sd/modules/textfile.conf" <<CONF
+GenericExecuteSynth "printf '%s\\\\n' \\'\$DATA\\' >> $SPOKEN"
+GenericLanguage "ru" "ru" "utf-8"
+GenericLanguage "en" "en" "utf-8"
+AddVoice "ru" "MALE1" "ru"
+AddVoice "en" "MALE1" "en"
+DefaultVoice "ru"
+CONF
+    local socket=$XDG_RUNTIME_DIR/speech-dispatcher/speechd.sock
+    speech-dispatcher -s -t 0 -C "$sd" -L "$sd" -S "$socket" >"$sd/out.log" 2>&1 &
+    track $!
+    wait_until 10 test -S "$socket" || {
+        cat "$sd/out.log" >&2
+        fail "speech-dispatcher did not start"
+    }
+    export SPEECHD_ADDRESS=unix_socket:$socket
+    cat >"$prefs/user-settings.conf" <<'CONF'
+{
+  "general": {"enableSpeech": true, "enableKeyEcho": false, "enableBraille": false,
+              "enableBrailleMonitor": false, "enableSound": false, "enableTutorialMessages": false,
+              "speechServerFactory": "speechdispatcherfactory", "firstStart": false},
+  "profiles": {"default": {"profile": ["Default", "default"], "enableKeyEcho": false,
+                           "enableBraille": false, "enableSound": false}},
+  "pronunciations": {}, "keybindings": {}
+}
+CONF
+    # Orca's debug log (E2E_ORCA_DEBUG=1) slows it so much that it drops events.
+    local debug=()
+    [ "${E2E_ORCA_DEBUG:-0}" = 1 ] && debug=(--debug-file "$E2E_TMP/orca-debug.out")
+    LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8 LANGUAGE=ru orca -u "$prefs" "${debug[@]}" >"$E2E_TMP/orca.log" 2>&1 &
+    ORCA_PID=$!
+    track "$ORCA_PID"
+    wait_until 30 test -s "$SPOKEN" || {
+        tail -20 "$E2E_TMP/orca.log" >&2
+        fail "Orca did not start speaking"
+    }
+    sleep 1
+}
+
+# heard_from LINE: what Orca has said since line LINE of $SPOKEN (spoken_lines before an action).
+spoken_lines() { wc -l <"$SPOKEN"; }
+heard_from() { tail -n +"$(($1 + 1))" "$SPOKEN"; }
+# expect_heard SECONDS LINE TEXT...: each TEXT is said (as part of a line) after line LINE.
+expect_heard() {
+    local seconds=$1 from=$2 text
+    shift 2
+    for text in "$@"; do
+        wait_until "$seconds" eval 'heard_from "$from" | grep -qiF -- "$text"' || {
+            echo "-- heard:" >&2
+            heard_from "$from" | sed 's/^/   /' >&2
+            fail "Orca did not say \"$text\""
+        }
+    done
+}
