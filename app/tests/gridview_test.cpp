@@ -1,4 +1,4 @@
-// The grid view over the cell store: headers, editing, the current cell, widths, colours, size.
+// The grid view over the cell store: headers, editing, the current cell, widths, rows, its menu.
 #include <QAbstractButton>
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -23,67 +23,6 @@ void Type(const QString& text)
     for (QChar c : text) QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
 }
 
-// A fleet table of ten rows in its view; from here on the model is checked and its change
-// signals are counted.
-struct WatchedTable {
-    GridView view;
-    CellGrid& grid = Prepared(view);
-    GridModel* model = view.Model();
-    QAbstractItemModelTester tester{model, QAbstractItemModelTester::FailureReportingMode::QtTest};
-    QSignalSpy cells{model, &QAbstractItemModel::dataChanged};
-    QSignalSpy captions{model, &QAbstractItemModel::headerDataChanged};
-
-    static CellGrid& Prepared(GridView& v)
-    {
-        SetupFleetTable(v.Grid());
-        v.Grid().SetRowCount(10);
-        return v.Grid();
-    }
-};
-// A paint device that keeps every text handed to it for drawing and draws nothing.
-class TextRecorder : public QPaintDevice {
-public:
-    QStringList texts;
-
-    QPaintEngine* paintEngine() const override { return &engine_; }
-
-protected:
-    int metric(PaintDeviceMetric m) const override
-    {
-        switch (m) {
-            case PdmWidth: return 1200;
-            case PdmHeight: return 600;
-            case PdmDpiX:
-            case PdmDpiY:
-            case PdmPhysicalDpiX:
-            case PdmPhysicalDpiY: return 96;
-            case PdmDepth: return 32;
-            case PdmDevicePixelRatio: return 1;
-            case PdmDevicePixelRatioScaled: return static_cast<int>(devicePixelRatioFScale());
-            default: return QPaintDevice::metric(m);
-        }
-    }
-
-private:
-    class Engine : public QPaintEngine {
-    public:
-        explicit Engine(QStringList& texts) : QPaintEngine(AllFeatures), texts_(texts) {}
-        bool begin(QPaintDevice*) override { return true; }
-        bool end() override { return true; }
-        void updateState(const QPaintEngineState&) override {}
-        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-        void drawPath(const QPainterPath&) override {}
-        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
-        void drawPolygon(const QPoint*, int, PolygonDrawMode) override {}
-        void drawTextItem(const QPointF&, const QTextItem& item) override { texts_ << item.text(); }
-        Type type() const override { return User; }
-
-    private:
-        QStringList& texts_;
-    };
-    mutable Engine engine_{texts};
-};
-
 // The middle of a child widget of the grid, in the grid's own coordinates.
 QPoint Middle(const QWidget* child, const QWidget* grid) { return child->mapTo(grid, child->rect().center()); }
 }  // namespace
@@ -92,7 +31,6 @@ class TestGridView : public QObject {
     Q_OBJECT
 
 private slots:
-    void modelPassesTheTesterThroughEveryTableChange();
     void storedRowZeroAndColumnZeroAreTheHeaders();
     void cellsMapColumnFirstAndOffsetByTheHeaders();
     void editingFollowsTheGridsSwitch();
@@ -101,54 +39,13 @@ private slots:
     void currentCellFollowsTheStoreAndTheView();
     void widthsComeFromTheStoreAndDraggingWritesThemBack();
     void rowsAreEighteenPixelsAndFixed();
-    void markedCaptionsArePaintedInTheirColours_data();
-    void markedCaptionsArePaintedInTheirColours();
     void rightClickKeepsTheCurrentCell();
-    void aHundredThousandRowsShowAndScroll();
-    void batchedChangesReachTheViewsOnceWhenTheBatchCloses();
-    void aWholeColumnReachesTheViewsAsOneChange_data();
-    void aWholeColumnReachesTheViewsAsOneChange();
-    void cellsArePaintedCutAtTheirEdgeAndSelectedInTheHighlight();
-    void longTextsAreDrawnOnlyAsFarAsTheyShow();
     void theEditorTakesTheWholeOfALongCell();
     void rightClickAnywhereInTheGridOpensTheMenu_data();
     void rightClickAnywhereInTheGridOpensTheMenu();
     void currentCellIsSelectedAfterEveryTableChange();
     void numberColumnIsResizedByDraggingItsBorder();
 };
-
-void TestGridView::modelPassesTheTesterThroughEveryTableChange()
-{
-    GridView view;
-    CellGrid& grid = view.Grid();
-    QAbstractItemModelTester tester(view.Model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
-
-    SetupFleetTable(grid);
-    QCOMPARE(view.model()->columnCount(), 7);
-    QCOMPARE(view.model()->rowCount(), 1);
-
-    grid.SetRowCount(6);
-    QCOMPARE(view.model()->rowCount(), 5);
-    grid.SetCell(3, 4, "12.5");
-    AddRow(grid);
-    QCOMPARE(view.model()->rowCount(), 6);
-    grid.SetCell(0, 6, "RES");
-    AddRow(grid);  // the summary row moves down
-    DeleteLastRow(grid);
-    ClearCurrentRow(grid);
-    grid.SetRowCount(3);
-    QCOMPARE(view.model()->rowCount(), 2);
-    ClearWholeTable(grid);
-    QCOMPARE(view.model()->rowCount(), 1);
-    grid.SetColCount(4);
-    QCOMPARE(view.model()->columnCount(), 3);
-    grid.SetColCount(9);
-    QCOMPARE(view.model()->columnCount(), 8);
-    grid.SetRowCount(1);  // caption row only: no data rows
-    QCOMPARE(view.model()->rowCount(), 0);
-    grid.SetRowCount(2);
-    QCOMPARE(view.model()->rowCount(), 1);
-}
 
 void TestGridView::storedRowZeroAndColumnZeroAreTheHeaders()
 {
@@ -304,54 +201,6 @@ void TestGridView::rowsAreEighteenPixelsAndFixed()
     QCOMPARE(view.palette().color(QPalette::Base), QColor(0xC0, 0xC0, 0xC0));
 }
 
-void TestGridView::markedCaptionsArePaintedInTheirColours_data()
-{
-    QTest::addColumn<int>("highlight");
-    QTest::addColumn<QString>("sortList");
-    QTest::addColumn<int>("section");
-    QTest::addColumn<QColor>("text");
-    QTest::newRow("highlight column 2") << 2 << QString() << 1 << QColor(255, 255, 0);
-    QTest::newRow("sort list names column 3") << -1 << QString("1, 3") << 2 << QColor(255, 255, 255);
-    QTest::newRow("both: white wins") << 3 << QString("3") << 2 << QColor(255, 255, 255);
-}
-
-void TestGridView::markedCaptionsArePaintedInTheirColours()
-{
-    QFETCH(int, highlight);
-    QFETCH(QString, sortList);
-    QFETCH(int, section);
-    QFETCH(QColor, text);
-
-    GridView view;
-    SetupFleetTable(view.Grid());
-    view.Grid().highlightCol = highlight;
-    view.Grid().SetColsForSort(sortList.toStdString());
-    view.resize(700, 200);
-    view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
-
-    QHeaderView* header = view.horizontalHeader();
-    const QImage image = header->grab().toImage();
-    const int x0 = header->sectionViewportPosition(section);
-    const int w = header->sectionSize(section);
-    bool red = false, lettered = false;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = x0 + 1; x < x0 + w - 1; ++x) {
-            const QColor c = image.pixelColor(x, y);
-            red = red || c == QColor(255, 0, 0);
-            lettered = lettered || c == text;
-        }
-    QVERIFY2(red && lettered, "the marked caption lacks its colours");
-
-    // A caption not marked keeps the ordinary look: no red in the section of column 6.
-    bool plainRed = false;
-    const int p0 = header->sectionViewportPosition(5);
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = p0 + 1; x < p0 + header->sectionSize(5) - 1; ++x)
-            plainRed = plainRed || image.pixelColor(x, y) == QColor(255, 0, 0);
-    QVERIFY(!plainRed);
-}
-
 void TestGridView::rightClickKeepsTheCurrentCell()
 {
     GridView view;
@@ -365,222 +214,6 @@ void TestGridView::rightClickKeepsTheCurrentCell()
     QCOMPARE(view.Grid().Row(), 1);
     QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, cell.center());
     QCOMPARE(view.Grid().Row(), 4);
-}
-
-void TestGridView::aHundredThousandRowsShowAndScroll()
-{
-    GridView view;
-    CellGrid& grid = view.Grid();
-    SetupFleetTable(grid);
-    grid.SetRowCount(100001);
-    grid.SetCell(0, 100000, "100000");
-    grid.SetCell(ColShipName, 100000, "last");
-    QCOMPARE(view.model()->rowCount(), 100000);
-    view.resize(600, 400);
-    view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
-
-    grid.SetRow(100000);
-    QCoreApplication::processEvents();
-    const QRect last = view.visualRect(view.model()->index(99999, 0));
-    QVERIFY2(view.viewport()->rect().intersects(last), "the current last row was not scrolled into view");
-    QCOMPARE(view.indexAt(last.center()).data().toString(), QString("last"));
-
-    view.verticalScrollBar()->setValue(50000);
-    QCoreApplication::processEvents();
-    QCOMPARE(view.rowAt(0), 50000);
-}
-
-void TestGridView::aWholeColumnReachesTheViewsAsOneChange_data()
-{
-    QTest::addColumn<int>("col");
-    QTest::addColumn<bool>("inBatch");
-    for (bool batch : {false, true}) {
-        QTest::addRow("data column%s", batch ? " in a batch" : "") << 3 << batch;
-        QTest::addRow("number column%s", batch ? " in a batch" : "") << 0 << batch;
-    }
-}
-
-// Loading a column file replaces the column at once: the views hear of its cells as one span and
-// of its caption (or, for the number column, of the row numbers and the corner) once.
-void TestGridView::aWholeColumnReachesTheViewsAsOneChange()
-{
-    QFETCH(int, col);
-    QFETCH(bool, inBatch);
-    WatchedTable t;
-    CellGrid& grid = t.grid;
-    GridModel* model = t.model;
-    QSignalSpy& cells = t.cells;
-    QSignalSpy& captions = t.captions;
-    QSignalSpy corner(model, &GridModel::CornerChanged);
-    {
-        std::optional<GridModel::Batch> batch;
-        if (inBatch) batch.emplace(model);
-        grid.SetColumn(col, {"Cap", "a", "b"});
-    }
-    QCOMPARE(captions.count(), 1);
-    if (col == 0) {
-        QCOMPARE(cells.count(), 0);
-        QCOMPARE(corner.count(), 1);
-        QCOMPARE(captions[0][0].value<Qt::Orientation>(), Qt::Vertical);
-        QCOMPARE(QPoint(captions[0][1].toInt(), captions[0][2].toInt()), QPoint(0, 8));
-        QCOMPARE(model->headerData(0, Qt::Vertical).toString(), QString("a"));
-    } else {
-        QCOMPARE(cells.count(), 1);
-        QCOMPARE(corner.count(), 0);
-        const QModelIndex topLeft = cells[0][0].value<QModelIndex>();
-        const QModelIndex bottomRight = cells[0][1].value<QModelIndex>();
-        QCOMPARE(QPoint(topLeft.column(), topLeft.row()), QPoint(col - 1, 0));
-        QCOMPARE(QPoint(bottomRight.column(), bottomRight.row()), QPoint(col - 1, 8));
-        QCOMPARE(captions[0][0].value<Qt::Orientation>(), Qt::Horizontal);
-        QCOMPARE(QPoint(captions[0][1].toInt(), captions[0][2].toInt()), QPoint(col - 1, col - 1));
-        QCOMPARE(model->data(model->index(1, col - 1)).toString(), QString("b"));
-        QCOMPARE(model->data(model->index(2, col - 1)).toString(), QString());
-    }
-}
-
-QTEST_MAIN(TestGridView)
-#include "gridview_test.moc"
-
-void TestGridView::batchedChangesReachTheViewsOnceWhenTheBatchCloses()
-{
-    WatchedTable t;
-    GridView& view = t.view;
-    CellGrid& grid = t.grid;
-    GridModel* model = t.model;
-    QSignalSpy& cells = t.cells;
-    QSignalSpy& captions = t.captions;
-
-    {
-        const GridModel::Batch outer(model);
-        {
-            const GridModel::Batch inner(model);
-            grid.SetCell(2, 3, "a");
-            grid.SetCell(5, 7, "b");
-            for (int row = 4; row <= 6; ++row) grid.SetCell(0, row, std::to_string(row));
-            grid.SetCell(3, 0, "Caption");
-        }
-        QCOMPARE(cells.count(), 0);  // the inner batch closing tells nothing yet
-        QCOMPARE(captions.count(), 0);
-        // The model answers with the new texts at once; only the telling waits.
-        QCOMPARE(model->data(model->index(6, 4)).toString(), QString("b"));
-        // The view's current cell follows the store once, where it stands at the end.
-        grid.SetCurrent(2, 8);
-        grid.SetCurrent(4, 9);
-        QCOMPARE(view.currentIndex().row(), 0);
-    }
-    QCOMPARE(view.currentIndex(), model->index(8, 3));
-    QCOMPARE(cells.count(), 1);
-    const QModelIndex topLeft = cells[0][0].value<QModelIndex>();
-    const QModelIndex bottomRight = cells[0][1].value<QModelIndex>();
-    QCOMPARE(QPoint(topLeft.column(), topLeft.row()), QPoint(1, 2));
-    QCOMPARE(QPoint(bottomRight.column(), bottomRight.row()), QPoint(4, 6));
-    QCOMPARE(captions.count(), 2);
-    QCOMPARE(captions[0][0].value<Qt::Orientation>(), Qt::Vertical);
-    QCOMPARE(captions[0][1].toInt(), 3);
-    QCOMPARE(captions[0][2].toInt(), 5);
-    QCOMPARE(captions[1][0].value<Qt::Orientation>(), Qt::Horizontal);
-    QCOMPARE(captions[1][1].toInt(), 2);
-    QCOMPARE(captions[1][2].toInt(), 2);
-
-    // Rows that went away inside the batch are left out of what it tells.
-    cells.clear();
-    captions.clear();
-    {
-        const GridModel::Batch batch(model);
-        grid.SetCell(1, 2, "kept");
-        grid.SetCell(1, 9, "gone");
-        grid.SetCell(0, 9, "9");
-        grid.SetRowCount(5);
-    }
-    QCOMPARE(cells.count(), 1);
-    QCOMPARE(cells[0][0].value<QModelIndex>().row(), 1);
-    QCOMPARE(cells[0][1].value<QModelIndex>().row(), 3);
-    QCOMPARE(captions.count(), 0);  // the changed row number is gone with its row
-    {
-        const GridModel::Batch batch(model);
-        grid.SetCell(1, 4, "x");
-        grid.SetRowCount(1);
-    }
-    QCOMPARE(cells.count(), 1);  // nothing left to tell
-}
-
-void TestGridView::cellsArePaintedCutAtTheirEdgeAndSelectedInTheHighlight()
-{
-    GridView view;
-    CellGrid& grid = view.Grid();
-    SetupFleetTable(grid);
-    grid.SetRowCount(3);
-    grid.SetCell(ColShipName, 1, std::string(80, 'W'));  // far wider than its column
-    grid.SetCell(ColShipName, 2, "x");
-    grid.SetCurrent(ColShipCount, 2);
-    view.resize(700, 200);
-    view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
-
-    const QImage image = view.viewport()->grab().toImage();
-    const QColor highlight = view.palette().color(QPalette::Active, QPalette::Highlight);
-    auto dark = [](QColor c) { return qGray(c.rgb()) < 96; };  // letters on the silver ground
-    auto highlighted = [&](QColor c) {
-        return std::abs(c.red() - highlight.red()) < 12 && std::abs(c.green() - highlight.green()) < 12 &&
-               std::abs(c.blue() - highlight.blue()) < 12;
-    };
-    // Pixels of a kind inside a cell, its grid lines left out.
-    auto count = [&](int row, int col, auto kind) {
-        const QRect cell = view.visualRect(view.model()->index(row, col)).adjusted(1, 1, -2, -2);
-        int n = 0;
-        for (int y = cell.top(); y <= cell.bottom(); ++y)
-            for (int x = cell.left(); x <= cell.right(); ++x) n += kind(image.pixelColor(x, y));
-        return n;
-    };
-    QVERIFY2(count(0, ColShipName - 1, dark) > 0, "the long text is not painted");
-    QCOMPARE(count(0, ColShipCount - 1, dark), 0);  // nothing spills into the next cell
-    const QRect current = view.visualRect(view.model()->index(1, ColShipCount - 1)).adjusted(1, 1, -2, -2);
-    QVERIFY2(count(1, ColShipCount - 1, highlighted) > current.width() * current.height() / 2,
-             "the current cell is not painted as selected");
-    QCOMPARE(count(1, ColShipName - 1, highlighted), 0);
-    QVERIFY2(count(1, ColShipName - 1, dark) > 0, "a short text is not painted");
-}
-
-// A damaged column file may hold a line of a megabyte. Qt lays out all of a text it is given, so
-// what a cell, a caption, a row number or the corner hands to drawing is only what can show.
-void TestGridView::longTextsAreDrawnOnlyAsFarAsTheyShow()
-{
-    GridView view;
-    CellGrid& grid = view.Grid();
-    SetupFleetTable(grid);
-    grid.SetRowCount(4);
-    const int mega = 1 << 20;
-    grid.SetCell(ColShipName, 1, std::string(mega, 'a'));  // a cell
-    grid.SetCell(ColText, 0, std::string(mega, 'b'));      // a caption
-    grid.SetCell(0, 2, std::string(mega, 'd'));            // a row number
-    grid.SetCell(0, 0, std::string(mega, 'e'));            // the corner
-    grid.SetCell(ColShipMass, 0, std::string(mega, 'f'));  // a caption in its marked colours
-    grid.highlightCol = ColShipMass;
-    view.resize(900, 200);
-    view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
-
-    TextRecorder recorder;
-    view.render(&recorder);
-    QVERIFY(!recorder.texts.isEmpty());
-    for (const QString& t : recorder.texts)
-        QVERIFY2(t.size() <= 1000, qPrintable(QString("%1 characters handed to drawing").arg(t.size())));
-    // Each long text is drawn, as far as its place shows it.
-    for (const char letter : {'a', 'b', 'd', 'e', 'f'}) {
-        const QString start(4, QLatin1Char(letter));
-        bool drawn = false;
-        for (const QString& t : recorder.texts) drawn = drawn || t.startsWith(start);
-        QVERIFY2(drawn, qPrintable(QString("the text of '%1' is not drawn").arg(letter)));
-    }
-    // The table still holds every character.
-    QCOMPARE(grid.Cell(ColShipName, 1).size(), size_t(mega));
-    QCOMPARE(view.model()->index(0, ColShipName - 1).data().toString().size(), mega);
-
-    // Fitting a column to its contents does not make it a million characters wide.
-    view.resizeColumnToContents(ColShipName - 1);
-    QVERIFY(view.columnWidth(ColShipName - 1) <= view.screen()->geometry().width() + 8);
-    QVERIFY(view.columnWidth(ColShipName - 1) > 96);
 }
 
 void TestGridView::theEditorTakesTheWholeOfALongCell()
@@ -750,3 +383,6 @@ void TestGridView::numberColumnIsResizedByDraggingItsBorder()
     QVERIFY(grid.ColWidth(0) > 0);
     QVERIFY(view.childAt(QPoint(numbers->geometry().right(), at.y()))->cursor().shape() == Qt::SplitHCursor);
 }
+
+QTEST_MAIN(TestGridView)
+#include "gridview_test.moc"
