@@ -54,6 +54,19 @@ QTableView* MakeTable(QWidget* parent, const char* name, QAbstractItemModel* mod
 
 QString PlanFigureText(const PlanFigure& f) { return f.ok ? Fixed(f.value) : QStringLiteral("-"); }
 
+QString PlanSummary(const FleetPlan& plan)
+{
+    QString text = QStringLiteral("План: скорость флота ") + PlanFigureText(plan.now);
+    if (!plan.now.ok) text += QStringLiteral(" (") + Reason(plan.now) + QLatin1Char(')');
+    if (plan.holdingBack >= 0 && plan.holdingBack < static_cast<int>(plan.rows.size())) {
+        const PlanRow& r = plan.rows[static_cast<size_t>(plan.holdingBack)];
+        text += QStringLiteral("; держит флот строка %1, %2; без неё %3")
+                    .arg(r.row)
+                    .arg(FromCp(r.name), PlanFigureText(r.without));
+    }
+    return text;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Models
 
@@ -337,6 +350,7 @@ void AddPlanPage(QWidget* window, QTabWidget* notebook, GridModel* model, QLineE
 
     // The widget that had the focus on the first page gets it back there.
     auto lastFocus = std::make_shared<QPointer<QWidget>>();
+    auto waitingTell = std::make_shared<QMetaObject::Connection>();  // a summary waiting for figures
     QObject::connect(notebook, &QTabWidget::currentChanged, holder, [=](int current) {
         if (current != index) {
             if (*lastFocus) (*lastFocus)->setFocus(Qt::TabFocusReason);
@@ -362,6 +376,16 @@ void AddPlanPage(QWidget* window, QTabWidget* notebook, GridModel* model, QLineE
             page->show();
         }
         page->rowsTable->setFocus(Qt::TabFocusReason);
+        // The focused cell alone says nothing of the fleet: a reader hears the page's figures once
+        // they are in, unless the player has left the page by then.
+        auto tell = [notebook, index, page] {
+            if (notebook->currentIndex() == index && page->Plan()) a11y::Announce(PlanSummary(*page->Plan()));
+        };
+        QObject::disconnect(*waitingTell);
+        if (page->Pending())
+            *waitingTell = QObject::connect(page, &PlanPage::planShown, page, tell, Qt::SingleShotConnection);
+        else
+            tell();
     });
 
     auto step = [notebook](int by) {

@@ -26,6 +26,8 @@ inline constexpr int kPlanRowsOnWindowThread = 300;
 
 // The figures as the speed field writes them, or "-" for an arithmetic error.
 QString PlanFigureText(const PlanFigure& f);
+// What a reader hears on coming to the page: the fleet speed now and the row that holds it back.
+QString PlanSummary(const FleetPlan& plan);
 
 // Rows: number, name, count, ship speed, fleet speed without the row, difference, note.
 class PlanRowsModel : public QAbstractTableModel {

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -17,6 +18,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "app/accessibility.h"
 #include "app/gridmodel.h"
 #include "app/gridview.h"
 #include "app/mainwindow.h"
@@ -134,11 +136,22 @@ void PlanPageTest::figuresOfTheTable()
     ShowActive(window);
     Parts(window).watchTimer->Disable();
     Parts(window).metaTowBox->setChecked(true);  // value 3: x = 1 - 13 / 1000, F = 1000 (1 - x^2)
+    QStringList told;
+    a11y::announced = [&told](const QString& t) { told << t; };
+    const auto forget = qScopeGuard([] { a11y::announced = nullptr; });
     Parts(window).notebook->setCurrentIndex(1);
     Settle();
     auto* page = window.findChild<PlanPage*>();
     QVERIFY(page);
     QVERIFY(!page->Pending());
+    // A reader hears the figures once they are in, and again on each coming back.
+    const QString summary =
+        QStringLiteral("План: скорость флота 25.831; держит флот строка 2, Cruiser; без неё 39.600");
+    QCOMPARE(told, QStringList({summary}));
+    Parts(window).notebook->setCurrentIndex(0);
+    Parts(window).notebook->setCurrentIndex(1);
+    Settle();
+    QCOMPARE(told, QStringList({summary, summary}));
 
     QCOMPARE(page->speedNowLabel->text(), QStringLiteral("Скорость флота: 25.831"));
     QCOMPARE(Column(page->rowsTable, 0), QStringList({"1", "2", "3"}));
