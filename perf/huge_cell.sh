@@ -49,7 +49,7 @@ read -r pmin pmax < <(printf '%s\n' "${paints[@]}" | sort -n | sed -n '1p;$p' | 
 
 # The start: the probe begins as soon as the window is there, before the first tick.
 launch_app
-WID=$(timeout 60 xdotool search --sync --onlyvisible --name "$CAPTION_RE" | head -1) || true
+WID=$(timeout 60 xdotool search --sync --onlyvisible --name "$CAPTION_RE" | sed -n 1p) || true
 [ -n "$WID" ] || fail "no window appeared"
 "$PERF_BIN/perf_ping_probe" "$WID" 3 >"$E2E_TMP/start.pings" 2>/dev/null || true
 start_ping=$(awk '$2 > m { m = $2 } END { printf "%.1f", m }' "$E2E_TMP/start.pings")

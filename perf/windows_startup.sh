@@ -43,7 +43,7 @@ one() {
     # Polled every 10 ms: xdotool's own --sync looks only twice a second.
     wid=
     for _ in $(seq 6000); do
-        wid=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -1) || true
+        wid=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | sed -n 1p) || true
         [ -n "$wid" ] && break
         sleep 0.01
     done

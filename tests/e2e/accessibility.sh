@@ -89,7 +89,7 @@ speed=$(echo "$out" | awk -F'\t' '$1 == "object:text-changed:insert" && index($2
 [ -n "$speed" ] && [ "$speed" != 0.000 ] || fail "the speed field did not get a result: $out"
 wait_until 5 grep -q RES "$APPDIR/~0.col" || fail "F9 did not calculate"
 told=$(echo "$out" | grep -E $'^(focus:|object:property-change:accessible-description)\ttable cell\\|' |
-    grep -F "Итоги флота, скорость флота $speed" | head -1)
+    grep -F "Итоги флота, скорость флота $speed" | sed -n 1p)
 [ -n "$told" ] || fail "the fleet speed $speed was not told on the focused cell: $out"
 note "after F9 a reader hears: ${told//$'\t'/ | }"
 

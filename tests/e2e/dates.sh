@@ -4,7 +4,7 @@
 # report's date line carry the same format with Western digits instead of "???/???/????".
 source "$(dirname "$0")/lib.sh"
 
-locale -a | grep -qx 'ar_EG.utf8' || fail "the locale ar_EG.UTF-8 is not generated here (scripts/deps test makes it)"
+locale -a | grep -x 'ar_EG.utf8' >/dev/null || fail "the locale ar_EG.UTF-8 is not generated here (scripts/deps test makes it)"
 
 # when_ok TEXT: d/M/yyyy, one space, h:mm:ss and AM or PM, on a day this test ran.
 when_ok() {

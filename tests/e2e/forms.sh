@@ -9,7 +9,7 @@ source "$(dirname "$0")/lib.sh"
 
 CTEXT=${WM_COMPOUND_TEXT:?WM_COMPOUND_TEXT must name the built wm_compound_text}
 [ -x "$CTEXT" ] || fail "no compound text writer ($CTEXT): libX11's headers were missing at build time"
-locale -a | grep -qix 'ru_RU.utf8' || fail "the locale ru_RU.UTF-8 is not generated (scripts/deps test does it)"
+locale -a | grep -ix 'ru_RU.utf8' >/dev/null || fail "the locale ru_RU.UTF-8 is not generated (scripts/deps test does it)"
 
 start_display
 start_app

@@ -14,7 +14,7 @@ track $!
 xmessage -title "$CAPTION" -buttons okay:0 -default okay 'harness self-test' >"$E2E_TMP/app.log" 2>&1 &
 APP_PID=$!
 track "$APP_PID"
-WID=$(timeout 10 xdotool search --sync --onlyvisible --name "$CAPTION_RE" | head -1) || true
+WID=$(timeout 10 xdotool search --sync --onlyvisible --name "$CAPTION_RE" | sed -n 1p) || true
 [ -n "$WID" ] || fail "the exact caption was not found"
 [ "$(xdotool search --onlyvisible --name "$CAPTION_RE" | wc -l)" -eq 1 ] || fail "the caption pattern is not exact"
 [ "$(window_title "$WID")" = "$CAPTION" ] || fail "caption read back as $(window_title "$WID")"

@@ -168,8 +168,8 @@ start_display() {
 # Our openbox runs on our display and is ready to manage windows.
 wm_running() {
     kill -0 "$OPENBOX_PID" 2>/dev/null &&
-        xprop -root _OPENBOX_PID 2>/dev/null | grep -q "= $OPENBOX_PID\$" &&
-        xprop -root _NET_CLIENT_LIST_STACKING 2>/dev/null | grep -q '^_NET_CLIENT_LIST_STACKING(WINDOW)'
+        xprop -root _OPENBOX_PID 2>/dev/null | grep "= $OPENBOX_PID\$" >/dev/null &&
+        xprop -root _NET_CLIENT_LIST_STACKING 2>/dev/null | grep '^_NET_CLIENT_LIST_STACKING(WINDOW)' >/dev/null
 }
 
 # ---------------------------------------------------------------- files
@@ -253,7 +253,7 @@ launch_app() {
 # How long the main window may take to come up.
 WINDOW_WAIT=20
 main_window_shown() {
-    WID=$(xdotool search --onlyvisible --name "$CAPTION_RE" 2>/dev/null | head -1) || true
+    WID=$(xdotool search --onlyvisible --name "$CAPTION_RE" 2>/dev/null | sed -n 1p) || true
     [ -n "$WID" ]
 }
 find_main_window() {
@@ -410,7 +410,7 @@ other_windows() {
     done
     return 0
 }
-window_gone() { ! xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null | grep -qx "$1"; }
+window_gone() { ! xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null | grep -x "$1" >/dev/null; }
 has_other_window() { [ -n "$(other_windows)" ]; }
 no_other_window() { [ -z "$(other_windows)" ]; }
 
@@ -418,7 +418,7 @@ no_other_window() { [ -z "$(other_windows)" ]; }
 dialog_windows() {
     local w
     for w in $(other_windows); do
-        xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_DIALOG && echo "$w"
+        xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep _NET_WM_WINDOW_TYPE_DIALOG >/dev/null && echo "$w"
     done
     return 0
 }
@@ -625,7 +625,7 @@ product_text() {
 }
 
 # ini_value SECTION KEY
-ini_value() { ini_section "$APPDIR/wMorvane.ini" "$1" | sed -n "s/^$2=//p" | head -1; }
+ini_value() { ini_section "$APPDIR/wMorvane.ini" "$1" | sed -n "s/^$2=//p" | sed -n 1p; }
 
 # Another program (xclip) takes the clipboard and offers a picture (image/png) only;
 # PICTURE_PID is its process. The picture is $E2E_TMP/picture.png, made on first use.
@@ -658,7 +658,7 @@ start_accessibility_bus() {
     track $!
     a11y_bus_up() {
         dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress 2>/dev/null |
-            grep -q 'string "unix:'
+            grep 'string "unix:' >/dev/null
     }
     wait_until 10 a11y_bus_up || {
         cat "$E2E_TMP/at-spi.log" >&2
@@ -743,7 +743,7 @@ expect_heard() {
     local seconds=$1 from=$2 text
     shift 2
     for text in "$@"; do
-        wait_until "$seconds" eval 'heard_from "$from" | grep -qiF -- "$text"' || {
+        wait_until "$seconds" eval 'heard_from "$from" | grep -iF -- "$text" >/dev/null' || {
             echo "-- heard:" >&2
             heard_from "$from" | sed 's/^/   /' >&2
             fail "Orca did not say \"$text\""

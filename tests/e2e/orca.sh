@@ -51,11 +51,11 @@ note "along a row: the column's meaning first, then the value; an empty cell is 
 n=$(spoken_lines)
 key Right
 expect_heard 10 "$n" 'Количество кораблей'
-line=$(heard_from "$n" | grep -F 'Количество кораблей' | head -1)
+line=$(heard_from "$n" | grep -F 'Количество кораблей' | sed -n 1p)
 [[ $line == 'Количество кораблей'* ]] || fail "the column's meaning is not said first: $line"
 grep -qF 'Count' <<<"$line" && fail "the visible caption is read: $line"
 say Down Down -- 'пусто'
-heard_from "$n" | grep -qi 'пробел' && fail "an empty cell is read as a space"
+heard_from "$n" | grep -i 'пробел' >/dev/null && fail "an empty cell is read as a space"
 
 note "the table's commands tell what they did"
 say F5 -- 'Добавлена строка 4'
@@ -104,7 +104,7 @@ n=$(spoken_lines)
 key F1
 wait_dialog >/dev/null
 expect_heard 10 "$n" 'О программе' 'wMorvane.exe, версия 1.3 (03.11.2002)' 'Расчет скорости флота при буксировке'
-heard_from "$n" | grep -q '^About' && fail "the about box is named in English"
+heard_from "$n" | grep '^About' >/dev/null && fail "the about box is named in English"
 key Return
 wait_no_dialog
 

@@ -38,7 +38,7 @@ wait_until 30 grep -q "^wm-perf paste: rows=$((LONG + 3)) " "$E2E_TMP/app.log" |
 close_app
 expect_table "${want[@]}"
 # The case meant: the first paste was still running when Shift+F5 came.
-first_end=$(sed -n "s/^wm-perf paste: rows=$((LONG + 1)) .* end_epoch_ms=\([0-9]*\)$/\1/p" "$E2E_TMP/app.log" | head -1)
+first_end=$(sed -n "s/^wm-perf paste: rows=$((LONG + 1)) .* end_epoch_ms=\([0-9]*\)$/\1/p" "$E2E_TMP/app.log" | sed -n 1p)
 [ -n "$first_end" ] || fail "no end of the first paste in the program's log: $(grep wm-perf "$E2E_TMP/app.log")"
 [ "$first_end" -gt "$pressed" ] ||
     fail "the first paste ended $((pressed - first_end)) ms before Shift+F5 came: nothing was tested"

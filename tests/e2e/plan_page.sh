@@ -37,13 +37,13 @@ expect_rows() {
               END { for (r = 0; r <= n; r++) print line[r] }')
     [ "$got" = "$want" ] || fail "the table \"$table\" reads:"$'\n'"$got"$'\n'"not:"$'\n'"$want"
 }
-page_ready() { rows_read "$ROWS_TABLE" 1 | grep -q .; }
+page_ready() { rows_read "$ROWS_TABLE" 1 | grep . >/dev/null; }
 speed_label() { atspi tree | awk -F'\t' '$2 == "label" && index($3, "Скорость флота: ") == 1 { print $3 }'; }
 
 note "Ctrl+Tab shows the page; a reader finds its tables"
 key ctrl+Tab
 wait_until 10 page_ready || fail "the page's table cannot be read: $(atspi tree | cut -f2,3 | tail -20)"
-atspi tree | cut -f2,3 | grep -qxF $'page tab\tПлан' || fail "no page tab named План"
+atspi tree | cut -f2,3 | grep -xF $'page tab\tПлан' >/dev/null || fail "no page tab named План"
 
 note "every figure: the fleet speed now, without each row, and for each metatechnology value"
 [ "$(speed_label)" = 'Скорость флота: 25.831' ] || fail "the page's fleet speed reads \"$(speed_label)\""

@@ -37,7 +37,7 @@ import() { as_nobody import "$@"; }
 wmctrl() { [ "$1 $2 $3" = "-i -c $WID" ] && as_nobody env SWAYSOCK="$SOCK" swaymsg "[id=$WID] kill" >/dev/null; }
 # The harness's own runs xdotool under timeout, which knows no shell functions.
 find_main_window() {
-    main_window() { WID=$(xdotool search --onlyvisible --name "$CAPTION_RE" | head -1) && [ -n "$WID" ]; }
+    main_window() { WID=$(xdotool search --onlyvisible --name "$CAPTION_RE" | sed -n 1p) && [ -n "$WID" ]; }
     wait_until 20 main_window || fail "no window captioned \"$CAPTION\" appeared"
     main_window
     wait_until 10 window_is_active "$WID" || fail "the main window did not get the input focus"
@@ -47,9 +47,9 @@ note "sway, headless, with Xwayland"
 "${NOBODY_RUN[@]}" env WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
     sway -c "$SESSION/config" >"$E2E_TMP/sway.log" 2>&1 </dev/null &
 track $!
-sway_ready() { [ -S "$(ls "$SESSION"/run/sway-ipc.*.sock 2>/dev/null | head -1)" ] && [ -S "$SESSION/run/$WL_DISPLAY" ]; }
+sway_ready() { [ -S "$(ls "$SESSION"/run/sway-ipc.*.sock 2>/dev/null | sed -n 1p)" ] && [ -S "$SESSION/run/$WL_DISPLAY" ]; }
 wait_until 15 sway_ready || { cat "$E2E_TMP/sway.log" >&2; fail "sway did not start"; }
-SOCK=$(ls "$SESSION"/run/sway-ipc.*.sock | head -1)
+SOCK=$(ls "$SESSION"/run/sway-ipc.*.sock | sed -n 1p)
 as_nobody env SWAYSOCK="$SOCK" swaymsg exec "echo \$DISPLAY >$SESSION/display" >/dev/null
 wait_until 10 test -s "$SESSION/display" || fail "sway did not tell its X11 display"
 X_DISPLAY=$(cat "$SESSION/display")

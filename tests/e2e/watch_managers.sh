@@ -25,7 +25,7 @@ no_other_window || fail "the watch took what the manager put back after the swit
 # when the paste was quicker than its look at the clipboard) the newest text it had seen.
 expect_manager_put_back() {
     wait_until 3 clipboard_has_text || fail "$MANAGER put nothing back after the paste: nothing was tested"
-    note "$MANAGER put back: $(xclip -o -selection clipboard | head -2 | tr '\r\n' '  ')"
+    note "$MANAGER put back: $(xclip -o -selection clipboard | sed -n 1,2p | tr '\r\n' '  ')"
 }
 
 COPY=$(crlf "$VIEWER_HEADER" '3 5 Cruiser 99.5 2.5 0.5 12.5 F1 IN_ORBIT Rx')

@@ -10,7 +10,7 @@ COPIER=${WM_WINE_COPIER:?WM_WINE_COPIER must name the built wine_copier.exe}
 [ -f "$COPIER" ] || fail "no Windows copier ($COPIER): x86_64-w64-mingw32-gcc was missing at build time"
 command -v wine >/dev/null || fail "wine is not installed (scripts/deps test installs it)"
 command -v wineserver >/dev/null || fail "wineserver is not installed"
-locale -a | grep -qix 'ru_RU.utf8' || fail "the locale ru_RU.UTF-8 is not generated (scripts/deps test does it)"
+locale -a | grep -ix 'ru_RU.utf8' >/dev/null || fail "the locale ru_RU.UTF-8 is not generated (scripts/deps test does it)"
 
 # Wine in a prefix of its own, quiet, without the Mono and Gecko installers.
 export WINEPREFIX=$E2E_TMP/wine WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml='
@@ -30,7 +30,7 @@ copy() {
     ACP=$(sed -n 's/^copied .* acp \([0-9]*\).*/\1/p' "$log")
 }
 
-x_offers_text() { xclip -o -selection clipboard -t TARGETS 2>/dev/null | grep -qx UTF8_STRING; }
+x_offers_text() { xclip -o -selection clipboard -t TARGETS 2>/dev/null | grep -x UTF8_STRING >/dev/null; }
 
 # wine_up LOCALE: Wine's processes in that locale, serving the X clipboard.
 wine_up() {
@@ -80,7 +80,7 @@ paste_copies() {
     file=$(cruiser_copy "$grp")
     for k in 1 2; do
         copy "$mode" "$file"
-        wait_until 10 clipboard_empty || fail "copy $k ($mode, $LANG) was not taken by the watch: $(xclip -o -selection clipboard 2>&1 | head -2)"
+        wait_until 10 clipboard_empty || fail "copy $k ($mode, $LANG) was not taken by the watch: $(xclip -o -selection clipboard 2>&1 | sed -n 1,2p)"
         no_other_window || fail "copy $k ($mode, $LANG): a message box came up"
         ROWS+=("$grp")
         sleep 3

@@ -31,7 +31,7 @@ for p in libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins libwayland-client
 done
 if grep -q -- '-dev$' <<<"$names"; then fail "Depends names a development package"; fi
 # Qt's Wayland plugin is wanted but not needed: without it the program runs on Xwayland.
-tr ',' '\n' <<<"$(field Recommends)" | sed 's/^ *//; s/[ (].*//' | grep -qxF qt6-wayland ||
+tr ',' '\n' <<<"$(field Recommends)" | sed 's/^ *//; s/[ (].*//' | grep -xF qt6-wayland >/dev/null ||
     fail "Recommends lacks qt6-wayland: $(field Recommends)"
 
 expect_same_lists "the packaged files" "$(installed_files | sed 's|^|usr/|' | LC_ALL=C sort)" \
@@ -40,7 +40,7 @@ mode=$(dpkg-deb -c "$deb" | awk '$6 == "./usr/games/wMorvane" {print $1}')
 [ "$mode" = -rwxr-xr-x ] || fail "usr/games/wMorvane is packaged as $mode"
 [ "$(field Section)" = games ] || fail "Section: $(field Section)"
 # The desktop entry starts the program where the package puts it.
-dpkg-deb --fsys-tarfile "$deb" | tar -xO "./usr/share/applications/$APP_ID.desktop" | grep -qx 'Exec=/usr/games/wMorvane' ||
+dpkg-deb --fsys-tarfile "$deb" | tar -xO "./usr/share/applications/$APP_ID.desktop" | grep -x 'Exec=/usr/games/wMorvane' >/dev/null ||
     fail "the packaged desktop entry does not start /usr/games/wMorvane"
 
 # lintian: any E: (error) or W: (warning) line fails; I: (info) and P: (pedantic) lines are shown.

@@ -52,10 +52,10 @@ check_installed() {
     note "$what: first start from $APPDIR"
     start_app
     wait_first_tick
-    no_other_window || fail "$what: a box came up at start: $(dialog_text "$(dialog_windows | head -1)")"
+    no_other_window || fail "$what: a box came up at start: $(dialog_text "$(dialog_windows | sed -n 1p)")"
     click_calc
     sleep 0.5
-    no_other_window || fail "$what: the calculation's save failed: $(dialog_text "$(dialog_windows | head -1)")"
+    no_other_window || fail "$what: the calculation's save failed: $(dialog_text "$(dialog_windows | sed -n 1p)")"
     close_app
     [ -z "$(ls -A "$UPPER")" ] || fail "$what: the program wrote into $APPDIR: $(ls -A "$UPPER")"
     [ -d "$DATA" ] || fail "$what: no per-user folder $DATA; the data home holds: $(find "$XDG_DATA_HOME" 2>/dev/null)"
@@ -69,7 +69,7 @@ check_installed() {
     wait_first_tick
     click_calc
     sleep 0.5
-    no_other_window || fail "$what: the calculation's save failed: $(dialog_text "$(dialog_windows | head -1)")"
+    no_other_window || fail "$what: the calculation's save failed: $(dialog_text "$(dialog_windows | sed -n 1p)")"
     close_app
     in_data expect_table "$CAPTIONS" '1|Alpha|2|10|5|2|20.000|-' '2|Beta|1|20|4|1.5|6.000|-' \
         'RES|-|3|40.000|14.000|-|13.000|-'

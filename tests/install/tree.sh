@@ -16,7 +16,7 @@ expect_same_lists "the installed files" "$(installed_files | LC_ALL=C sort)" \
 bin=$P/games/wMorvane
 [ -x "$bin" ] || fail "games/wMorvane is not executable"
 [ "$(head -c 4 "$bin" | od -An -c | tr -d ' ')" = '177ELF' ] || fail "games/wMorvane is no ELF program"
-if ldd "$bin" | grep -q 'not found'; then
+if ldd "$bin" | grep 'not found' >/dev/null; then
     ldd "$bin" >&2
     fail "games/wMorvane needs libraries that are not found"
 fi
@@ -25,12 +25,12 @@ fi
 desktop=$P/share/applications/$APP_ID.desktop
 remarks=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate rejects the entry: $remarks"
 [ -z "$remarks" ] || fail "desktop-file-validate remarks: $remarks"
-entry() { sed -n "s/^$1=//p" "$desktop" | head -1; }
+entry() { sed -n "s/^$1=//p" "$desktop" | sed -n 1p; }
 for want in 'Type=Application' 'Name=wMorvane' 'Icon=wmorvane' 'Terminal=false'; do
     [ "$(entry "${want%%=*}")" = "${want#*=}" ] || fail "the entry lacks $want (has \"$(entry "${want%%=*}")\")"
 done
 [ -n "$(entry Comment)" ] || fail "the entry has no Comment"
-entry 'Comment\[ru\]' | grep -qP '[\x{0410}-\x{044F}]' || fail "the entry has no Russian Comment[ru]"
+entry 'Comment\[ru\]' | grep -P '[\x{0410}-\x{044F}]' >/dev/null || fail "the entry has no Russian Comment[ru]"
 [[ ";$(entry Categories)" == *";Game;"* ]] || fail "the entry is not in the Game category: $(entry Categories)"
 # Exec names the installed program by its full path: games/ is not on every user's PATH.
 [ "$(entry Exec)" = "$P/games/wMorvane" ] || fail "Exec=$(entry Exec) does not name the installed program $P/games/wMorvane"
@@ -53,7 +53,7 @@ for tag in name summary description/p; do
 done
 # The name is the same in both; the texts are Russian.
 for tag in summary description/p; do
-    xp "string(/component/$tag[@xml:lang='ru'])" | grep -qP '[\x{0410}-\x{044F}]' || fail "the Russian $tag is not in Russian"
+    xp "string(/component/$tag[@xml:lang='ru'])" | grep -P '[\x{0410}-\x{044F}]' >/dev/null || fail "the Russian $tag is not in Russian"
 done
 [ "$(xp 'string(/component/content_rating/@type)')" = oars-1.1 ] || fail "the metadata has no OARS content rating"
 shot=$(xp 'string(/component/screenshots/screenshot[@type="default"]/image)')
@@ -85,9 +85,9 @@ MANWIDTH=80 man -E UTF-8 -l "$P/share/man/ru/man6/wMorvane.6.gz" 2>/dev/null | g
     fail "the Russian manual page is not in Russian"
 
 # The copyright file in Debian's machine-readable format; the changelog of this version.
-head -1 "$P/share/doc/wmorvane/copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+head -1 "$P/share/doc/wmorvane/copyright" | grep -x 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' >/dev/null ||
     fail "share/doc/wmorvane/copyright is not machine-readable"
-gzip -dc "$P/share/doc/wmorvane/changelog.gz" | sed -n 1p | grep -q "^wmorvane ($WM_VERSION) " ||
+gzip -dc "$P/share/doc/wmorvane/changelog.gz" | sed -n 1p | grep "^wmorvane ($WM_VERSION) " >/dev/null ||
     fail "the changelog does not begin with version $WM_VERSION"
 
 # The icon named by Icon=: the SVG as drawn, and each bitmap at its size and not blank.

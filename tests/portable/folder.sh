@@ -33,7 +33,7 @@ expected_conf=$'[Paths]\nPrefix=.\nLibraries=lib\nPlugins=plugins\nTranslations=
 dyn() { readelf -d "$1" 2>/dev/null; }
 [ "$(dyn "$D/wMorvane" | sed -n 's/.*(RPATH).*\[\(.*\)\]/\1/p')" = '$ORIGIN/lib' ] ||
     fail "the program's RPATH is not \$ORIGIN/lib: $(dyn "$D/wMorvane" | grep -E 'R(UN)?PATH')"
-! dyn "$D/wMorvane" | grep -q '(RUNPATH)' || fail "the program has a RUNPATH, which its libraries would not use"
+! dyn "$D/wMorvane" | grep '(RUNPATH)' >/dev/null || fail "the program has a RUNPATH, which its libraries would not use"
 
 mapfile -t SYSTEM < <(sed -e 's/#.*//' -e 's/[[:space:]]//g' -e '/^$/d' "$SRC_DIR/packaging/portable/system-libs.txt")
 [ ${#SYSTEM[@]} -gt 0 ] || fail "the system list is empty"
@@ -52,7 +52,7 @@ mapfile -t ELF < <(cd "$D" && find . -type f \( -name '*.so*' -o -name wMorvane 
 declare -A used=()
 bad=()
 for f in "${ELF[@]}"; do
-    if [[ $f == lib/* ]] && dyn "$D/$f" | grep -qE '\((RPATH|RUNPATH)\)'; then
+    if [[ $f == lib/* ]] && dyn "$D/$f" | grep -E '\((RPATH|RUNPATH)\)' >/dev/null; then
         bad+=("$f has a search path of its own: $(dyn "$D/$f" | grep -E 'R(UN)?PATH')")
     fi
     for so in $(dyn "$D/$f" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do

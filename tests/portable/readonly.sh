@@ -32,7 +32,7 @@ in_data() {
 note "first start: the table beside the program is taken into $DATA_REL"
 start_app
 wait_first_tick
-no_other_window || fail "a box came up at start: $(dialog_text "$(dialog_windows | head -1)")"
+no_other_window || fail "a box came up at start: $(dialog_text "$(dialog_windows | sed -n 1p)")"
 click_calc
 wait_until 5 grep -q RES "$DATA/~0.col" || fail "the calculation saved no summary row into the per-user folder"
 close_app

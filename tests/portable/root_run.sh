@@ -40,7 +40,7 @@ session() {
     "$1" "$COPY"
     key shift+F5
     wait_clipboard_taken
-    no_other_window || fail "a message box came up at the paste: $(dialog_text "$(dialog_windows | head -1)")"
+    no_other_window || fail "a message box came up at the paste: $(dialog_text "$(dialog_windows | sed -n 1p)")"
     click_calc
     wait_until 5 grep -q RES "$APPDIR/~0.col" || fail "the calculation saved no summary row"
     close_app

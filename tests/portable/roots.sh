@@ -77,7 +77,7 @@ main() {
     fi
     finish "$ROOT.tmp"
     # No Qt may be there: the folder must bring its own.
-    if find "$ROOT.tmp" -name 'libQt6*' -print -quit | grep -q .; then
+    if find "$ROOT.tmp" -name 'libQt6*' -print -quit | grep . >/dev/null; then
         echo "the $NAME root holds Qt libraries" >&2
         exit 1
     fi

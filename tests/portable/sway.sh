@@ -25,7 +25,7 @@ RUN=$ROOT$PLAYER_RUN
 wait_until 20 test -S "$RUN/wayland-1" || fail "sway did not start in the root: $(tail -5 "$E2E_TMP/sway.log")"
 wait_until 10 ls "$RUN"/sway-ipc.*.sock || fail "sway offers no IPC socket"
 export SWAYSOCK
-SWAYSOCK=$(ls "$RUN"/sway-ipc.*.sock | head -1)
+SWAYSOCK=$(ls "$RUN"/sway-ipc.*.sock | sed -n 1p)
 note "$(as_player sway --version)"
 # Keys and IPC from the host, through the sockets in the root.
 host_wl() { XDG_RUNTIME_DIR=$RUN WAYLAND_DISPLAY=wayland-1 "$@"; }

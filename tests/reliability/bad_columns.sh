@@ -27,7 +27,7 @@ put_lines "$APPDIR/wMorvane.ini" '[RESULT]' 'RowCount=3'
 start_damaged "byte 0x98 in ~1.col"
 close_app
 cmp -s "$APPDIR/~1.col" <(printf 'NameShip\r\nSh\x98ip \xc8\xf1\xf2\r\nBeta\x98\r\n') ||
-    fail "~1.col did not keep its bytes: $(od -c "$APPDIR/~1.col" | head -5)"
+    fail "~1.col did not keep its bytes: $(od -c "$APPDIR/~1.col" | sed -n 1,5p)"
 expect_reads_back "byte 0x98 in ~1.col"
 
 note "a line of a megabyte"

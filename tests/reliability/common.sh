@@ -12,7 +12,7 @@ figure() {
     echo "$*" >>"$FIGURES"
 }
 
-main_window_visible() { xdotool search --onlyvisible --name "$CAPTION_RE" 2>/dev/null | grep -q .; }
+main_window_visible() { xdotool search --onlyvisible --name "$CAPTION_RE" 2>/dev/null | grep . >/dev/null; }
 
 # timed_start: starts the program and waits for its window; START_MS is the time from the
 # launch until the window was visible (polled every 50 ms or so).
@@ -67,7 +67,7 @@ start_damaged() {
     figure "$1: window after $START_MS ms"
     [ "$START_MS" -le "$START_LIMIT_MS" ] || fail "$1: the window took $START_MS ms"
     sleep 0.3
-    no_other_window || fail "$1: a box came up at start: $(dialog_text "$(dialog_windows | head -1)")"
+    no_other_window || fail "$1: a box came up at start: $(dialog_text "$(dialog_windows | sed -n 1p)")"
 }
 
 # expect_reads_back WHAT: the files the last close wrote are read again and written again the

@@ -93,7 +93,7 @@ box_said 'не удалось перенести' || fail "no box said that the 
 chmod 644 "$APPDIR/~3.col"
 click_calc
 sleep 0.5
-no_other_window || fail "the calculation showed a box: $(dialog_text "$(dialog_windows | head -1)")"
+no_other_window || fail "the calculation showed a box: $(dialog_text "$(dialog_windows | sed -n 1p)")"
 wmctrl -i -c "$WID"
 d=$(wait_dialog)
 text=$(dialog_text "$d")

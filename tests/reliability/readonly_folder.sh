@@ -35,7 +35,7 @@ start_display
 note "first start: the table beside the program is taken into $DATA"
 start_app
 wait_first_tick
-no_other_window || fail "a box came up at start: $(dialog_text "$(dialog_windows | head -1)")"
+no_other_window || fail "a box came up at start: $(dialog_text "$(dialog_windows | sed -n 1p)")"
 [ -d "$DATA" ] || fail "no per-user folder $DATA was made"
 [ "$(stat -c %U:%a "$DATA")" = nobody:700 ] || fail "the per-user folder is $(stat -c %U:%a "$DATA")"
 for f in wMorvane.ini "${COLUMN_FILES[@]}"; do
@@ -45,7 +45,7 @@ done
 # The rows were loaded: the calculation gives their speeds and saves them into the per-user folder.
 click_calc
 sleep 0.5
-no_other_window || fail "the calculation's save failed: $(dialog_text "$(dialog_windows | head -1)")"
+no_other_window || fail "the calculation's save failed: $(dialog_text "$(dialog_windows | sed -n 1p)")"
 close_app
 CALCULATED=('1|Alpha|2|10|5|2|20.000|-' '2|Beta|1|20|4|1.5|6.000|-' 'RES|-|3|40.000|14.000|-|13.000|-')
 in_data expect_table "$CAPTIONS" "${CALCULATED[@]}"
@@ -64,7 +64,7 @@ rm -rf "$SNAP"
 cp -a "$APPDIR" "$SNAP"
 start_app
 wait_first_tick
-no_other_window || fail "a box came up at start: $(dialog_text "$(dialog_windows | head -1)")"
+no_other_window || fail "a box came up at start: $(dialog_text "$(dialog_windows | sed -n 1p)")"
 close_app
 in_data expect_table "$CAPTIONS" "${CALCULATED[@]}"
 [ "$(in_data ini_value RESULT SpeedFleet)" = 13.000 ] || fail "SpeedFleet reads $(in_data ini_value RESULT SpeedFleet)"

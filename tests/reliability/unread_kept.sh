@@ -49,14 +49,14 @@ for unreadable in '~3.col' wMorvane.ini; do
     key Return
     wait_until 10 window_gone "$d" || fail "the message box stayed open"
     find_main_window
-    no_other_window || fail "another box came up: $(dialog_text "$(dialog_windows | head -1)")"
+    no_other_window || fail "another box came up: $(dialog_text "$(dialog_windows | sed -n 1p)")"
     chmod 644 "$APPDIR/$unreadable"
     as_nobody cat "$APPDIR/$unreadable" >/dev/null || fail "$unreadable is still unreadable"
 
     # The calculation computes but does not save.
     click_calc
     sleep 0.5
-    no_other_window || fail "the calculation showed a box: $(dialog_text "$(dialog_windows | head -1)")"
+    no_other_window || fail "the calculation showed a box: $(dialog_text "$(dialog_windows | sed -n 1p)")"
     expect_unchanged "the calculation"
 
     # The close says so once and ends the program.
@@ -73,7 +73,7 @@ for unreadable in '~3.col' wMorvane.ini; do
     note "the next start reads the whole table and saves it"
     start_app
     wait_first_tick
-    no_other_window || fail "a box came up at the next start: $(dialog_text "$(dialog_windows | head -1)")"
+    no_other_window || fail "a box came up at the next start: $(dialog_text "$(dialog_windows | sed -n 1p)")"
     close_app
     expect_table "$CAPTIONS" '1|Alpha|2|10|5|2|0|-' '2|Beta|1|20|4|1.5|0|-' '3|Gamma|4|30|6|1|0|-'
     [ "$(ini_value RESULT SpeedFleet)" = 7.250 ] || fail "SpeedFleet reads $(ini_value RESULT SpeedFleet)"

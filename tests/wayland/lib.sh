@@ -174,7 +174,7 @@ EOF
     wait_until 10 sway_has_keyboard || fail "sway did not take the virtual keyboard"
     send_keys() { sway_keys "$@"; }
 }
-sway_ipc() { ls "$SWAY_DIR"/sway-ipc.*.sock 2>/dev/null | head -1; }
+sway_ipc() { ls "$SWAY_DIR"/sway-ipc.*.sock 2>/dev/null | sed -n 1p; }
 sway_has_keyboard() { swaymsg -t get_inputs -r | jq -e 'any(.[]; .type == "keyboard")'; }
 
 # sway_keys KEY...: each KEY in xdotool's spelling (shift+Tab, ctrl+c, space).

@@ -12,7 +12,7 @@ dir=$(dirname "$exe")
 out=$(ninja -C "$dir" -n "$(basename "$exe")" 2>&1) || { printf '%s\n' "$out" >&2; exit 1; }
 if [[ $out != *"no work to do"* ]]; then
     echo "$exe is not of this tree: its build would still do this (run scripts/windows):" >&2
-    printf '%s\n' "$out" | head -5 >&2
+    printf '%s\n' "$out" | sed -n 1,5p >&2
     exit 1
 fi
 echo "$exe is the one its build makes from this tree ($(sha256sum "$exe" | cut -c1-16))"

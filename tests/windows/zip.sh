@@ -23,7 +23,7 @@ got=$(unzip -Z1 "$zip1" | LC_ALL=C sort)
 cmp -s "$WM_EXE" "$tmp/$dir/wMorvane.exe" || fail "the .exe in the archive is not the built one"
 for f in README.txt COPYING.txt; do
     [ "$(head -c3 "$tmp/$dir/$f" | od -An -tx1 | tr -d ' ')" = efbbbf ] || fail "$f has no byte order mark"
-    ! grep -q $'[^\r]$' <(tail -c +4 "$tmp/$dir/$f" | grep -v '^$' | head -50) || fail "$f has lines without CR LF"
+    ! grep -q $'[^\r]$' <(tail -c +4 "$tmp/$dir/$f" | grep -v '^$' | sed -n 1,50p) || fail "$f has lines without CR LF"
 done
 grep -q "wMorvane $WM_VERSION для Windows" "$tmp/$dir/README.txt" || fail "the readme does not name the version"
 grep -q "qt6-base $qt" "$tmp/$dir/README.txt" || fail "the readme does not say where Qt's source is"
